@@ -1,0 +1,258 @@
+// sdl_platform.cpp: the window, input, clock, clipboard and message box on SDL2.
+#include "toolkit/sdl/sdl_platform.h"
+
+#include <SDL_ttf.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace tk {
+
+namespace {
+
+[[noreturn]] void fail(const char* what, const char* detail) {
+    std::fprintf(stderr, "quandrel: %s: %s\n", what, detail);
+    std::exit(1);
+}
+
+int shiftState(SDL_Keymod mod) {
+    return (mod & KMOD_SHIFT ? kShiftMask : 0) | (mod & KMOD_CTRL ? kCtrlMask : 0) | (mod & KMOD_ALT ? kAltMask : 0);
+}
+
+int heldButtons(Uint32 state) {
+    return (state & SDL_BUTTON_LMASK ? kLeftButton : 0) | (state & SDL_BUTTON_RMASK ? kRightButton : 0) |
+           (state & SDL_BUTTON_MMASK ? kMiddleButton : 0);
+}
+
+int buttonOf(Uint8 button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT:
+        return kLeftButton;
+    case SDL_BUTTON_RIGHT:
+        return kRightButton;
+    case SDL_BUTTON_MIDDLE:
+        return kMiddleButton;
+    default:
+        return 0;
+    }
+}
+
+KeyEvent keyOf(const SDL_Keysym& sym) {
+    KeyEvent k;
+    k.shift = (sym.mod & KMOD_SHIFT) != 0;
+    k.alt = (sym.mod & KMOD_ALT) != 0;
+    if (sym.sym == SDLK_TAB) {
+        k.key = Key::Tab;
+    } else if (sym.sym == SDLK_SPACE) {
+        k.key = Key::Space;
+    } else if (sym.sym == SDLK_RETURN || sym.sym == SDLK_KP_ENTER) {
+        k.key = Key::Enter;
+    } else if (sym.sym >= SDLK_a && sym.sym <= SDLK_z) {
+        k.key = Key::Letter;
+        k.letter = static_cast<char>('A' + (sym.sym - SDLK_a));
+    }
+    return k;
+}
+
+}  // namespace
+
+SdlPlatform::Session::Session() {
+    // A window surface, not a GL context: a frame this small needs no GPU, and a renderer
+    // costs a tenth of a second and tens of megabytes to start.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The first click on a window without the focus is a click, as the window tests expect.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // One close box, one Unload: without this SDL follows the window's close with a quit.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) fail("cannot start SDL", SDL_GetError());
+    if (TTF_Init() != 0) fail("cannot start SDL_ttf", TTF_GetError());
+    std::setlocale(LC_TIME, "");
+}
+
+SdlPlatform::Session::~Session() {
+    TTF_Quit();
+    SDL_Quit();
+}
+
+SdlPlatform::SdlPlatform() = default;
+
+// ---- Window and paint
+
+void SdlPlatform::showWindow(Form& form) {
+    if (window_) {
+        SDL_ShowWindow(window_);
+        return;
+    }
+    Rect client = form.clientRect();
+    window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, client.w, client.h,
+                               SDL_WINDOW_SHOWN);
+    if (!window_) fail("cannot open the window", SDL_GetError());
+    if (form.icon) {
+        const Bitmap& bmp = *form.icon;
+        SDL_Surface* icon = SDL_LoadBMP_RW(SDL_RWFromConstMem(bmp.bmp.data(), static_cast<int>(bmp.bmp.size())), 1);
+        if (!icon) fail("cannot decode the icon", SDL_GetError());
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+void SdlPlatform::setCaption(const std::string& text) {
+    caption_ = text;
+    if (window_) SDL_SetWindowTitle(window_, caption_.c_str());
+}
+
+void SdlPlatform::present(const Form& form) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) fail("no window surface", SDL_GetError());
+    painter_.begin(surface);
+    form.paint(painter_);
+    SDL_UpdateWindowSurface(window_);
+}
+
+// ---- Input
+
+void SdlPlatform::toClient(const Form& form, int& x, int& y) const {
+    Rect client = form.clientRect();
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w > 0 && w != client.w) x = x * client.w / w;
+    if (h > 0 && h != client.h) y = y * client.h / h;
+}
+
+void SdlPlatform::pumpInput(Form& form) {
+    // A handler may run doEvents and so come back here; each event is taken once either way.
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) deliver(form, event);
+}
+
+void SdlPlatform::deliver(Form& form, const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN: {
+        int button = buttonOf(e.button.button);
+        if (button == 0) break;
+        int x = e.button.x, y = e.button.y;
+        toClient(form, x, y);
+        form.mouseDown(x, y, button, shiftState(SDL_GetModState()));
+        break;
+    }
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.button != SDL_BUTTON_LEFT) break;
+        int x = e.button.x, y = e.button.y;
+        toClient(form, x, y);
+        form.mouseUp(x, y);
+        break;
+    }
+    case SDL_MOUSEMOTION: {
+        int x = e.motion.x, y = e.motion.y;
+        toClient(form, x, y);
+        form.mouseMove(x, y, heldButtons(e.motion.state), shiftState(SDL_GetModState()));
+        break;
+    }
+    case SDL_KEYDOWN:
+        if (!e.key.repeat) form.keyDown(keyOf(e.key.keysym));
+        break;
+    case SDL_KEYUP:
+        if (e.key.keysym.sym == SDLK_SPACE) form.keyUp(keyOf(e.key.keysym));
+        break;
+    case SDL_QUIT:
+        form.closeRequested();
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            form.closeRequested();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+            form.invalidate();
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlPlatform::waitForInput(double timeoutSeconds) {
+    // A null event leaves what arrived in the queue for pumpInput.
+    if (timeoutSeconds < 0) {
+        SDL_WaitEvent(nullptr);
+    } else if (timeoutSeconds > 0) {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::clamp(std::ceil(timeoutSeconds * 1000.0), 1.0, 2e9)));
+    } else {
+        return;
+    }
+    // The wait leaves SDL's end-of-poll marker ahead of what arrived, and the next poll
+    // would stop at it and deliver nothing.
+    SDL_FlushEvent(SDL_POLLSENTINEL);
+}
+
+// ---- Clock
+
+double SdlPlatform::monotonicSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+float SdlPlatform::secondsSinceMidnight() {
+    using std::chrono::system_clock;
+    system_clock::time_point now = system_clock::now();
+    std::time_t whole = system_clock::to_time_t(now);
+    double fraction = std::chrono::duration<double>(now - system_clock::from_time_t(whole)).count();
+    std::tm local{};
+    localtime_r(&whole, &local);
+    return static_cast<float>(local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction);
+}
+
+std::string SdlPlatform::shortDate() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[64];
+    std::size_t n = std::strftime(text, sizeof text, "%x", &local);
+    return std::string(text, n);
+}
+
+// ---- Services
+
+bool SdlPlatform::clipboardClear() { return SDL_SetClipboardText("") == 0; }
+
+bool SdlPlatform::clipboardSetText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
+
+void SdlPlatform::messageBox(Form& form, const std::string& prompt, const std::string& title) {
+    SDL_MessageBoxButtonData ok{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
+                                "OK"};
+    SDL_MessageBoxData box{0, window_, title.c_str(), prompt.c_str(), 1, &ok, nullptr};
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) std::fprintf(stderr, "quandrel: message box: %s\n", SDL_GetError());
+    // What the user did to the game window while the box was open is dropped, not played back.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+    form.invalidate();
+}
+
+void SdlPlatform::prepareSound(std::span<const std::uint8_t> wave) {
+    if (!sound_.prepared(wave)) sound_.prepare(wave);
+}
+
+void SdlPlatform::playSound(std::span<const std::uint8_t> wave) {
+    prepareSound(wave);
+    sound_.play();
+}
+
+void SdlPlatform::endProcess() {
+    // At once: closing SDL's window on the way out can race its own wake-up and fail the exit.
+    std::fflush(nullptr);
+    _exit(0);
+}
+
+}  // namespace tk

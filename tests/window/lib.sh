@@ -1,0 +1,109 @@
+# lib.sh: a private X server and the game in it, driven with xdotool as a user would.
+# Sourced by the window tests; $GAME is the binary, $CLOSE_WINDOW the close box helper.
+
+set -euo pipefail
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+start_x() {
+    local fifo
+    fifo=$(mktemp -u)
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" 2>/dev/null &
+    XVFB_PID=$!
+    read -r display <"$fifo"
+    rm -f "$fifo"
+    export DISPLAY=":$display"
+    trap 'stop_game; kill $XVFB_PID 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$WORK"' EXIT
+}
+
+GAME_PID=""
+WID=""
+WORK=$(mktemp -d)
+GAME_LOG="$WORK/game.log"
+
+# Starts the game in folder $1 (default: an empty one) and waits for its window.
+start_game() {
+    local dir=${1:-$WORK}
+    (cd "$dir" && exec "$GAME") 2>"$GAME_LOG" &
+    GAME_PID=$!
+    local i
+    WID=""
+    for i in $(seq 200); do
+        WID=$(xdotool search --onlyvisible --name '^Quandrel 1\.18$' 2>/dev/null | head -n 1) || true
+        [ -n "$WID" ] && return 0
+        kill -0 "$GAME_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    local status=running
+    if kill -0 "$GAME_PID" 2>/dev/null; then
+        [ -n "${QUANDREL_DEBUG:-}" ] && { xwininfo -root -tree >&2; gdb -p "$GAME_PID" -batch -ex 'thread apply all bt' >&2 2>&1; }
+    else
+        wait "$GAME_PID" && status=0 || status=$?
+    fi
+    fail "no window named 'Quandrel 1.18' (game: $status); the game said: $(cat "$GAME_LOG")"
+}
+
+stop_game() {
+    if [ -n "$GAME_PID" ]; then
+        kill "$GAME_PID" 2>/dev/null || true
+        wait "$GAME_PID" 2>/dev/null || true
+    fi
+    GAME_PID=""
+}
+
+# Waits up to 5 s for the game to end; its exit status goes to GAME_STATUS.
+wait_game() {
+    local i
+    for i in $(seq 100); do
+        kill -0 "$GAME_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end"
+    GAME_STATUS=0
+    wait "$GAME_PID" || GAME_STATUS=$?
+    GAME_PID=""
+}
+
+# A left click at window pixel (x, y).
+click_at() {
+    xdotool mousemove --window "$WID" "$1" "$2" click 1
+}
+
+# Takes a picture of the window; pixel and mean_colour read the latest one.
+SHOT="$WORK/shot.png"
+snap() {
+    import -window "$WID" "$SHOT" 2>/dev/null || fail "no screenshot"
+}
+
+# The colour of window pixel (x, y) as RRGGBB.
+pixel() {
+    convert "$SHOT" -crop "1x1+$1+$2" -depth 8 txt:- | tail -n 1 | grep -o '#[0-9A-F]\{6\}' | tr -d '#'
+}
+
+# The mean colour of a w x h region at window pixel (x, y), as "r g b".
+mean_colour() {
+    convert "$SHOT" -crop "$3x$4+$1+$2" +repage -scale '1x1!' -depth 8 txt:- |
+        tail -n 1 | sed -n 's/.*#\([0-9A-F]\{2\}\)\([0-9A-F]\{2\}\)\([0-9A-F]\{2\}\).*/\1 \2 \3/p' |
+        { read -r r g b && echo "$((16#$r)) $((16#$g)) $((16#$b))"; }
+}
+
+# The face colour 1 to 6 nearest to "r g b", by the hue of the palette.
+PALETTE=("0 0 255" "192 192 0" "255 255 255" "192 0 192" "0 128 0" "192 0 0")
+nearest_colour() {
+    local best=0 bestd=999999999 i
+    read -r r g b <<<"$1"
+    for i in 0 1 2 3 4 5; do
+        read -r pr pg pb <<<"${PALETTE[$i]}"
+        local d=$(((r - pr) ** 2 + (g - pg) ** 2 + (b - pb) ** 2))
+        if [ "$d" -lt "$bestd" ]; then best=$((i + 1)); bestd=$d; fi
+    done
+    echo "$best"
+}
+
+# Board cell n's centre, in window pixels.
+cell_x() { echo $((64 + 72 * (($1 - 1) % 5))); }
+cell_y() { echo $((64 + 72 * (($1 - 1) / 5))); }
