@@ -68,6 +68,12 @@ wait_game() {
     GAME_PID=""
 }
 
+# The id of the top-level window titled exactly $1, or nothing. (SDL's message box names itself
+# in UTF-8 only, which xdotool's search does not match.)
+window_titled() {
+    xwininfo -root -tree | awk -v t="\"$1\":" '$2 " " $3 == t || $2 == t {print $1; exit}'
+}
+
 # A left click at window pixel (x, y).
 click_at() {
     xdotool mousemove --window "$WID" "$1" "$2" click 1
