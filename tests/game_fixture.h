@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <memory>
 #include <set>
 #include <vector>
@@ -11,6 +16,33 @@
 #include "game/form1.h"
 #include "game/module1.h"
 #include "toolkit/headless/headless_platform.h"
+
+// The current folder moved to a fresh one for the life of the object, as the game runs in the
+// player's folder; optionally holding a "Roll.dat".
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        char name[] = "/tmp/quandrel-test-XXXXXX";
+        path_ = mkdtemp(name);
+        namespace fs = std::filesystem;
+        fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+        fs::current_path(path_);
+    }
+    ~ScratchFolder() {
+        std::filesystem::current_path(home_);
+        std::filesystem::remove_all(path_);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    void writeSound(const std::string& bytes) const { std::ofstream(path_ / "Roll.dat", std::ios::binary) << bytes; }
+
+private:
+    std::filesystem::path home_ = std::filesystem::current_path();
+    std::filesystem::path path_;
+};
 
 class GameTest : public ::testing::Test {
 protected:

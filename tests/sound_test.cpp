@@ -18,23 +18,10 @@ namespace fs = std::filesystem;
 // Each test runs in a folder of its own, as the game runs in the player's current folder.
 class SoundTest : public GameTest {
 protected:
-    fs::path home = fs::current_path();
-    fs::path dir;
+    ScratchFolder folder;
+    const fs::path& dir = folder.path();
 
-    void SetUp() override {
-        char name[] = "/tmp/quandrel-sound-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-        fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                 fs::perms::others_read | fs::perms::others_exec);
-        fs::current_path(dir);
-        GameTest::SetUp();
-    }
-    void TearDown() override {
-        fs::current_path(home);
-        fs::remove_all(dir);
-    }
-    void write(const std::string& bytes) { std::ofstream(dir / "Roll.dat", std::ios::binary) << bytes; }
+    void write(const std::string& bytes) { folder.writeSound(bytes); }
     std::string held() const { return {gs.SoundData.begin(), gs.SoundData.end()}; }
 };
 
