@@ -15,7 +15,7 @@ quandrel_install() {
 
 QUANDREL_BUILD_PACKAGES=(g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-liberation)
 QUANDREL_TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xdotool xfonts-base x11-utils libx11-dev
-    imagemagick xclip clang libclang-rt-14-dev)
+    imagemagick xclip clang libclang-rt-14-dev desktop-file-utils)
 
 # Configure and build into $1 with the CMake options that follow.
 quandrel_build() {

@@ -1,4 +1,5 @@
-// draw_pictures: paints Quandrel's dice, bars and icon procedurally and saves them as BMP files.
+// draw_pictures: paints Quandrel's dice, bars and icon procedurally and saves them as BMP files,
+// plus the icon as PNGs for the desktop icon theme.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -251,16 +252,40 @@ Image drawBar(int color, bool vertical) {
     return img;
 }
 
+// Icon geometry, laid out for 48 px and scaled to the size asked for.
+struct IconLayout {
+    double origin, bar, gap, radius, glow;
+};
+
+IconLayout iconLayout(int size) {
+    auto at = [size](double v) { return v * size / 48; };
+    IconLayout l{at(3), at(6), at(1.5), at(30), at(20)};
+    // Below 48 px half-pixel edges smear into mud, so the bars and gaps go to whole pixels.
+    if (size < 48) {
+        l.origin = std::max(1.0, std::round(l.origin));
+        l.bar = std::max(2.0, std::round(l.bar));
+        l.gap = std::max(1.0, std::round(l.gap));
+    }
+    return l;
+}
+
 // Three rounded frames seen at their top-left corner, running off the far edges.
-Image drawIcon() {
-    Image img(48, 48);
+Image drawIcon(int size) {
+    const IconLayout l = iconLayout(size);
+    Image img(size, size);
     struct Band { double from, to; Rgb color; };
-    const Band bands[] = {{0, 6, {220, 30, 30}}, {7.5, 13.5, {30, 180, 50}}, {15, 21, {40, 90, 240}}};
-    const double origin = 3, radius = 30, fieldFrom = 22.5;
+    const Rgb colors[] = {{220, 30, 30}, {30, 180, 50}, {40, 90, 240}};
+    std::vector<Band> bands;
+    double edge = 0;
+    for (const Rgb& color : colors) {
+        bands.push_back({edge, edge + l.bar, color});
+        edge += l.bar + l.gap;
+    }
+    const double fieldFrom = edge;
     for (int y = 0; y < img.h; ++y)
         for (int x = 0; x < img.w; ++x) {
             double px = x + 0.5, py = y + 0.5;
-            double depth = -roundedRect(px, py, origin, origin, 1000, 1000, radius);
+            double depth = -roundedRect(px, py, l.origin, l.origin, 1000, 1000, l.radius);
             Rgb c;
             for (const Band& b : bands) {
                 double cov = clamp01(depth - b.from + 0.5) - clamp01(depth - b.to + 0.5);
@@ -271,7 +296,7 @@ Image drawIcon() {
                 c = {c.r + lit.r * cov, c.g + lit.g * cov, c.b + lit.b * cov};
             }
             double field = clamp01(depth - fieldFrom + 0.5);
-            double glow = 1 - 0.35 * smoothstep(0, 20, depth - fieldFrom);
+            double glow = 1 - 0.35 * smoothstep(0, l.glow, depth - fieldFrom);
             Rgb deep = scaled(Rgb{10, 20, 110}, glow);
             c = {c.r + deep.r * field, c.g + deep.g * field, c.b + deep.b * field};
             img.at(x, y) = c;
@@ -401,6 +426,84 @@ Bytes encode8(const Image& img) {
     return out;
 }
 
+// ---------------------------------------------------------------------------
+// PNG output: stored deflate blocks only, since the icons are tiny and this keeps it obvious
+// ---------------------------------------------------------------------------
+
+void putBe32(Bytes& out, std::uint32_t v) {
+    out.insert(out.end(), {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8),
+                           std::uint8_t(v)});
+}
+
+std::uint32_t crc32(const std::uint8_t* data, std::size_t n) {
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+std::uint32_t adler32(const Bytes& data) {
+    std::uint32_t a = 1, b = 0;
+    for (std::uint8_t v : data) {
+        a = (a + v) % 65521;
+        b = (b + a) % 65521;
+    }
+    return (b << 16) | a;
+}
+
+// Length, type, data, then the CRC over type and data.
+void putChunk(Bytes& out, const char (&type)[5], const Bytes& data) {
+    putBe32(out, std::uint32_t(data.size()));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    putBe32(out, crc32(out.data() + start, out.size() - start));
+}
+
+Bytes zlibStored(const Bytes& raw) {
+    Bytes out{0x78, 0x01};  // deflate, 32K window, no dictionary, fastest
+    std::size_t pos = 0;
+    do {  // an empty input still needs one final block
+        const std::size_t n = std::min<std::size_t>(raw.size() - pos, 65535);
+        const bool last = pos + n == raw.size();
+        out.push_back(last ? 1 : 0);  // BFINAL, BTYPE 00
+        put16(out, std::uint32_t(n));
+        put16(out, std::uint32_t(~n & 0xFFFF));
+        out.insert(out.end(), raw.begin() + std::ptrdiff_t(pos), raw.begin() + std::ptrdiff_t(pos + n));
+        pos += n;
+    } while (pos < raw.size());
+    putBe32(out, adler32(raw));
+    return out;
+}
+
+Bytes encodePng(const Image& img) {
+    Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    putBe32(header, std::uint32_t(img.w));
+    putBe32(header, std::uint32_t(img.h));
+    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, deflate, no filter, no interlace
+    putChunk(out, "IHDR", header);
+    Bytes raw;
+    for (int y = 0; y < img.h; ++y) {
+        raw.push_back(0);  // filter: none
+        for (int x = 0; x < img.w; ++x) {
+            Color3 c = toColor3(img.at(x, y));
+            raw.insert(raw.end(), c.begin(), c.end());
+        }
+    }
+    putChunk(out, "IDAT", zlibStored(raw));
+    putChunk(out, "IEND", {});
+    return out;
+}
+
 bool save(const std::filesystem::path& path, const Bytes& data) {
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
@@ -433,6 +536,15 @@ int main(int argc, char** argv) {
         ok &= save(dir / ("barh" + n), encode24(drawBar(c, false)));
     }
     ok &= save(dir / "blank.bmp", encode24(Image(kTile, kTile)));
-    ok &= save(dir / "icon.bmp", encode8(drawIcon()));
+    ok &= save(dir / "icon.bmp", encode8(drawIcon(48)));
+    // The sizes the hicolor icon theme looks for.
+    const std::filesystem::path icons = dir / "icons";
+    std::filesystem::create_directories(icons, ec);
+    if (ec) {
+        std::cerr << "draw_pictures: cannot create " << icons.string() << ": " << ec.message() << '\n';
+        return 1;
+    }
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        ok &= save(icons / ("quandrel-" + std::to_string(size) + ".png"), encodePng(drawIcon(size)));
     return ok ? 0 : 1;
 }
