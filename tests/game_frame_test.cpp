@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/assets.h"
 #include "game/form1.h"
@@ -116,6 +117,33 @@ TEST_F(GameFrame, PanelShowsYellowLabelsGreyButtonsAndABlackInspector) {
         tk::Rect r = form->lineSideColor(k).pixelRect();
         EXPECT_TRUE(isRgb(r.x + r.w / 2, r.y + r.h / 2, 0, 0, 0)) << k;
     }
+}
+
+TEST_F(GameFrame, RepaintingOnlyWhatChangedGivesTheWholeFrame) {
+    auto pixels = [this] {
+        const auto* p = static_cast<const std::uint8_t*>(surface->pixels);
+        return std::vector<std::uint8_t>(p, p + surface->pitch * surface->h);
+    };
+    // A tick, a pointer over a die, a roll and a click on a box, each painted by its own areas.
+    form->timer1_Timer();
+    form->doEvents();
+    tk::Rect cell = form->Quorb(7).pixelRect();
+    form->mouseMove(cell.x + 5, cell.y + 5, 0, 0);
+    form->doEvents();
+    const int empty = [this] {
+        for (int n = 1; n <= 25; ++n) {
+            if (form->Quorb(n).picture() == form->QuorbBlank.picture()) return n;
+        }
+        return 0;
+    }();
+    const int next = empty == 13 ? 8 : 13;
+    form->Quorb_MouseDown(next, 1, 0, 0, 0);
+    form->chkPractice.setValue(1);
+    form->doEvents();
+    const std::vector<std::uint8_t> partial = pixels();
+    form->invalidate();
+    form->doEvents();
+    EXPECT_TRUE(partial == pixels()) << "a partial repaint left pixels of an older frame";
 }
 
 }  // namespace

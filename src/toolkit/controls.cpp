@@ -48,7 +48,7 @@ Control::~Control() { form_.remove(this); }
 Rect Control::pixelRect() const { return {toPixels(left_), toPixels(top_), toPixels(width_), toPixels(height_)}; }
 
 void Control::changed() {
-    if (visible_ && pixelRect().intersects(form_.clientRect())) form_.invalidate();
+    if (visible_) form_.invalidate(pixelRect());
 }
 
 void Control::setLeft(float left) {

@@ -9,7 +9,7 @@
 namespace tk {
 
 Form::Form(Platform& platform, float clientWidth, float clientHeight)
-    : platform_(platform), clientWidth_(clientWidth), clientHeight_(clientHeight) {}
+    : platform_(platform), clientWidth_(clientWidth), clientHeight_(clientHeight), dirty_(clientRect()) {}
 
 Form::~Form() = default;
 
@@ -47,10 +47,7 @@ void Form::run() {
 void Form::doEvents() {
     platform_.pumpInput(*this);
     runDueTimers();
-    if (dirty_ && shown_) {
-        dirty_ = false;
-        platform_.present(*this);
-    }
+    if (dirty() && shown_) platform_.present(*this, std::exchange(dirty_, Rect{}));
 }
 
 void Form::waitForEvents(double timeoutSeconds) {
@@ -176,8 +173,9 @@ void Form::closeRequested() {
 
 void Form::focus(ButtonBase* control) {
     if (control == focused_) return;
+    if (focused_) invalidate(focused_->pixelRect());
     focused_ = control;
-    invalidate();
+    if (focused_) invalidate(focused_->pixelRect());
 }
 
 void Form::moveFocus(bool backwards) {
@@ -191,11 +189,12 @@ void Form::moveFocus(bool backwards) {
     }
 }
 
-void Form::paint(Painter& painter) const {
-    Rect client = clientRect();
-    painter.fillRect(client, backColor);
+void Form::paint(Painter& painter, Rect area) const {
+    area = area.intersected(clientRect());
+    painter.setClip(area);
+    painter.fillRect(area, backColor);
     for (const Control* c : controls_) {
-        if (c->visible() && c->pixelRect().intersects(client)) c->paint(painter);
+        if (c->visible() && c->pixelRect().intersects(area)) c->paint(painter);
     }
 }
 

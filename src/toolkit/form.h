@@ -76,9 +76,11 @@ public:
     void keyUp(const KeyEvent& key);
     // The close box: Unload, then the end unless cancelled.
     void closeRequested();
-    void invalidate() { dirty_ = true; }
-    bool dirty() const { return dirty_; }
-    void paint(Painter& painter) const;
+    // Asks for a repaint of the whole window, or of one area of it.
+    void invalidate() { invalidate(clientRect()); }
+    void invalidate(Rect area) { dirty_ = dirty_.united(area.intersected(clientRect())); }
+    bool dirty() const { return !dirty_.empty(); }
+    void paint(Painter& painter, Rect area) const;
 
     // ---- From the controls
     void add(Control* control);
@@ -99,7 +101,7 @@ private:
     float clientHeight_;
     std::string caption_;
     bool shown_ = false;
-    bool dirty_ = true;
+    Rect dirty_;  // what the next paint must cover
     int modal_ = 0;
     std::vector<Control*> controls_;  // creation order is drawing order
     std::vector<Timer*> timers_;

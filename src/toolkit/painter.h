@@ -28,6 +28,24 @@ struct Rect {
     bool intersects(const Rect& o) const {
         return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
     }
+    bool empty() const { return w <= 0 || h <= 0; }
+    Rect intersected(const Rect& o) const {
+        int left = x > o.x ? x : o.x;
+        int top = y > o.y ? y : o.y;
+        int right = x + w < o.x + o.w ? x + w : o.x + o.w;
+        int bottom = y + h < o.y + o.h ? y + h : o.y + o.h;
+        return right > left && bottom > top ? Rect{left, top, right - left, bottom - top} : Rect{};
+    }
+    // The smallest rectangle that holds both; an empty one holds nothing.
+    Rect united(const Rect& o) const {
+        if (empty()) return o;
+        if (o.empty()) return *this;
+        int left = x < o.x ? x : o.x;
+        int top = y < o.y ? y : o.y;
+        int right = x + w > o.x + o.w ? x + w : o.x + o.w;
+        int bottom = y + h > o.y + o.h ? y + h : o.y + o.h;
+        return {left, top, right - left, bottom - top};
+    }
     bool operator==(const Rect&) const = default;
 };
 
@@ -43,6 +61,9 @@ enum class Align { Left, Center, Right };
 class Painter {
 public:
     virtual ~Painter() = default;
+
+    // Nothing is drawn outside the clip until it is set again.
+    virtual void setClip(Rect r) = 0;
 
     virtual void fillRect(Rect r, Color c) = 0;
     // Unstretched, the picture is drawn at its own size from r's top left, clipped to r.

@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "toolkit/painter.h"
+
 namespace tk {
 
 class Form;
@@ -16,7 +18,8 @@ public:
     // Window. showWindow creates the window on its first call.
     virtual void showWindow(Form& form) = 0;
     virtual void setCaption(const std::string& text) = 0;
-    virtual void present(const Form& form) = 0;
+    // Paints `area` of the form's frame and shows it.
+    virtual void present(const Form& form, Rect area) = 0;
 
     // Input: deliver every event already waiting to the form's input calls, then return.
     virtual void pumpInput(Form& form) = 0;

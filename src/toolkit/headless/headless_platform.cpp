@@ -12,6 +12,7 @@ namespace {
 // Paints nowhere: the frame is walked so every control's paint runs, and nothing is kept.
 class NullPainter : public Painter {
 public:
+    void setClip(Rect) override {}
     void fillRect(Rect, Color) override {}
     void drawPicture(const Picture&, Rect, bool) override {}
     void drawText(std::string_view, Font, Color, Rect, Align, bool, int) override {}
@@ -44,9 +45,9 @@ void HeadlessPlatform::runFor(Form& form, double seconds) {
 
 void HeadlessPlatform::showWindow(Form&) { windowShown = true; }
 
-void HeadlessPlatform::present(const Form& form) {
+void HeadlessPlatform::present(const Form& form, Rect area) {
     NullPainter painter;
-    form.paint(painter);
+    form.paint(painter, area);
     ++frames;
 }
 

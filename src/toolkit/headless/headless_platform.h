@@ -46,7 +46,7 @@ public:
     // ---- Platform
     void showWindow(Form& form) override;
     void setCaption(const std::string& text) override { caption = text; }
-    void present(const Form& form) override;
+    void present(const Form& form, Rect area) override;
     void pumpInput(Form& form) override;
     void waitForInput(double timeoutSeconds) override;
     double monotonicSeconds() override { return now_; }

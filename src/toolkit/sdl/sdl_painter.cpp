@@ -124,6 +124,14 @@ void SdlPainter::begin(SDL_Surface* target) {
     }
 }
 
+void SdlPainter::setClip(Rect r) {
+    clip_ = r;
+    // Within its own box, and within the frame's clip.
+    Rect box = r.intersected(clip_);
+    SDL_Rect clip{box.x, box.y, box.w, box.h};
+    SDL_SetClipRect(target_, &clip);
+}
+
 Uint32 SdlPainter::map(Color c) const { return SDL_MapRGB(target_->format, red(c), green(c), blue(c)); }
 
 void SdlPainter::fillRect(Rect r, Color c) {
@@ -219,7 +227,9 @@ void SdlPainter::drawText(std::string_view text, Font font, Color c, Rect r, Ali
     int x = align == Align::Left ? r.x : align == Align::Center ? r.x + (r.w - w) / 2 : r.x + r.w - w;
     int y = vcenter ? r.y + (r.h - h) / 2 : r.y;
 
-    SDL_Rect clip{r.x, r.y, r.w, r.h};
+    // Within its own box, and within the frame's clip.
+    Rect box = r.intersected(clip_);
+    SDL_Rect clip{box.x, box.y, box.w, box.h};
     SDL_SetClipRect(target_, &clip);
     SDL_Rect dst{x, y, 0, 0};
     SDL_BlitSurface(t.surface.get(), nullptr, target_, &dst);
@@ -234,7 +244,7 @@ void SdlPainter::drawText(std::string_view text, Font font, Color c, Rect r, Ali
         SDL_Rect line{x + t.underlineX, y + std::min(TTF_FontAscent(ttf) + 1, h - 1), t.underlineW, 1};
         SDL_FillRect(target_, &line, map(c));
     }
-    SDL_SetClipRect(target_, nullptr);
+    setClip(clip_);
 }
 
 int SdlPainter::textWidth(std::string_view text, Font font) {

@@ -22,6 +22,7 @@ public:
     // The surface this frame paints on.
     void begin(SDL_Surface* target);
 
+    void setClip(Rect r) override;
     void fillRect(Rect r, Color c) override;
     void drawPicture(const Picture& picture, Rect r, bool stretch) override;
     void drawText(std::string_view text, Font font, Color c, Rect r, Align align, bool vcenter, int underline) override;
@@ -30,6 +31,8 @@ public:
     int textHeight(Font font) override;
 
 private:
+    Rect clip_;
+
     struct FreeSurface {
         void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
     };

@@ -106,12 +106,14 @@ void SdlPlatform::setCaption(const std::string& text) {
     if (window_) SDL_SetWindowTitle(window_, caption_.c_str());
 }
 
-void SdlPlatform::present(const Form& form) {
+void SdlPlatform::present(const Form& form, Rect area) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) fail("no window surface", SDL_GetError());
     painter_.begin(surface);
-    form.paint(painter_);
-    SDL_UpdateWindowSurface(window_);
+    // Only what changed is painted and sent: a pointer over the board changes four small bars.
+    form.paint(painter_, area);
+    SDL_Rect rect{area.x, area.y, area.w, area.h};
+    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
 }
 
 // ---- Input

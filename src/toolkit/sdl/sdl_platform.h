@@ -31,7 +31,7 @@ public:
 
     void showWindow(Form& form) override;
     void setCaption(const std::string& text) override;
-    void present(const Form& form) override;
+    void present(const Form& form, Rect area) override;
     void pumpInput(Form& form) override;
     void waitForInput(double timeoutSeconds) override;
     double monotonicSeconds() override;
