@@ -33,8 +33,6 @@ public:
 
     const std::string& caption() const { return caption_; }
     void setCaption(std::string caption);
-    float clientWidth() const { return clientWidth_; }
-    float clientHeight() const { return clientHeight_; }
     Rect clientRect() const;
     Color backColor = rgb(0, 0, 0);
     Picture icon;

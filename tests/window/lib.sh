@@ -39,11 +39,7 @@ start_game() {
         sleep 0.05
     done
     local status=running
-    if kill -0 "$GAME_PID" 2>/dev/null; then
-        [ -n "${QUANDREL_DEBUG:-}" ] && { xwininfo -root -tree >&2; gdb -p "$GAME_PID" -batch -ex 'thread apply all bt' >&2 2>&1; }
-    else
-        wait "$GAME_PID" && status=0 || status=$?
-    fi
+    kill -0 "$GAME_PID" 2>/dev/null || { wait "$GAME_PID" && status=0 || status=$?; }
     fail "no window named 'Quandrel 1.18' (game: $status); the game said: $(cat "$GAME_LOG")"
 }
 
