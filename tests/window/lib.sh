@@ -106,6 +106,19 @@ nearest_colour() {
     echo "$best"
 }
 
+# The face colour 1 to 6 whose palette entry is exactly RRGGBB $1, or 0.
+palette_index() {
+    local i hex
+    for i in 0 1 2 3 4 5; do
+        printf -v hex '%02X%02X%02X' ${PALETTE[$i]}
+        [ "$1" = "$hex" ] && { echo $((i + 1)); return; }
+    done
+    echo 0
+}
+
+# The face inspector's bars, north, east, south and west, at their middles.
+BARS=("525 243" "565 283" "525 323" "485 283")
+
 # Board cell n's centre, in window pixels.
 cell_x() { echo $((64 + 72 * (($1 - 1) % 5))); }
 cell_y() { echo $((64 + 72 * (($1 - 1) / 5))); }

@@ -33,13 +33,9 @@ sleep 0.2
 snap
 top=$(nearest_colour "$(mean_colour 180 180 50 50)")
 sides=""
-for spot in "525 243" "565 283" "525 323" "485 283"; do
+for spot in "${BARS[@]}"; do
     colour=$(pixel $spot)
-    index=0
-    for i in 0 1 2 3 4 5; do
-        printf -v hex '%02X%02X%02X' ${PALETTE[$i]}
-        [ "$colour" = "$hex" ] && index=$((i + 1))
-    done
+    index=$(palette_index "$colour")
     [ "$index" -ne 0 ] || fail "inspector bar at $spot shows $colour, not a palette colour"
     [ "$index" -ne "$top" ] || fail "inspector shows the top colour $top as a side"
     sides="$sides $index"

@@ -7,40 +7,30 @@ SOLVE=$2
 . "$(dirname "$0")/lib.sh"
 start_x
 
-# The inspector's bars: north, east, south, west.
-BARS=("525 243" "565 283" "525 323" "485 283")
-palette_index() {
-    local i hex
-    for i in 0 1 2 3 4 5; do
-        printf -v hex '%02X%02X%02X' ${PALETTE[$i]}
-        [ "$1" = "$hex" ] && { echo $((i + 1)); return; }
-    done
-    echo 0
-}
-
 # The board as the solver reads it: the target, then each cell's top and four sides (0 if empty).
 read_board() {
-    local n spot sides
+    local n spot sides x y
+    local -a tops
     snap
-    echo "$(nearest_colour "$(mean_colour 60 8 120 12)")"
-    cp "$SHOT" "$WORK/board.png"
+    nearest_colour "$(mean_colour 60 8 120 12)"
+    # Every top from one picture of the board, then each die's sides under the pointer.
     for n in $(seq 25); do
-        SHOT="$WORK/board.png"
-        if [ "$(pixel "$(cell_x "$n")" "$(cell_y "$n")")" = 000000 ]; then
+        x=$(cell_x "$n") y=$(cell_y "$n")
+        tops[n]=0
+        [ "$(pixel "$x" "$y")" = 000000 ] || tops[n]=$(nearest_colour "$(mean_colour $((x - 20)) $((y - 20)) 40 40)")
+    done
+    for n in $(seq 25); do
+        if [ "${tops[n]}" = 0 ]; then
             echo "0 0 0 0 0"
             continue
         fi
-        local top
-        top=$(nearest_colour "$(mean_colour $(($(cell_x "$n") - 20)) $(($(cell_y "$n") - 20)) 40 40)")
-        SHOT="$WORK/shot.png"
         xdotool mousemove --window "$WID" "$(cell_x "$n")" "$(cell_y "$n")"
         sleep 0.05
         snap
         sides=""
         for spot in "${BARS[@]}"; do sides="$sides $(palette_index "$(pixel $spot)")"; done
-        echo "$top$sides"
+        echo "${tops[n]}$sides"
     done
-    SHOT="$WORK/shot.png"
 }
 
 start_game

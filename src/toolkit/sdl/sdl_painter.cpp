@@ -126,9 +126,7 @@ void SdlPainter::begin(SDL_Surface* target) {
 
 void SdlPainter::setClip(Rect r) {
     clip_ = r;
-    // Within its own box, and within the frame's clip.
-    Rect box = r.intersected(clip_);
-    SDL_Rect clip{box.x, box.y, box.w, box.h};
+    SDL_Rect clip{r.x, r.y, r.w, r.h};
     SDL_SetClipRect(target_, &clip);
 }
 
