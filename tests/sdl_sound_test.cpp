@@ -130,6 +130,8 @@ TEST_F(SdlSoundTest, BrokenImagesPlayNothingOrWhatTheyHold) {
     for (auto& b : random) b = static_cast<std::uint8_t>((x = x * 1103515245 + 12345) >> 16);
     std::vector<std::uint8_t> truncated = wave(tone, 236, 200);
     truncated.resize(30);
+    std::vector<std::uint8_t> bare = wave(tone, 236, 0x7FFFFFF0);
+    bare.erase(bare.begin(), bare.begin() + 8);  // "WAVE" first, as SDL also reads
     const struct {
         const char* what;
         std::vector<std::uint8_t> image;
@@ -138,6 +140,7 @@ TEST_F(SdlSoundTest, BrokenImagesPlayNothingOrWhatTheyHold) {
         {"a data chunk longer than the bytes held", wave(tone, 236, 100000)},
         {"a truncated header", truncated},
         {"random bytes", random},
+        {"a bare WAVE form with no RIFF header", bare},
         {"nothing", {}},
     };
     for (const auto& c : cases) {

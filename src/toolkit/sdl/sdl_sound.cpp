@@ -26,6 +26,13 @@ void write32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
 
 constexpr double kLongestSeconds = 10;
 
+// A RIFF file of form WAVE. SDL also takes a bare "WAVE" with no RIFF header, whose chunks start
+// elsewhere than clampChunkSizes reads them.
+bool isRiffWave(std::span<const std::uint8_t> b) {
+    return b.size() >= 12 && std::equal(b.begin(), b.begin() + 4, "RIFF") &&
+           std::equal(b.begin() + 8, b.begin() + 12, "WAVE");
+}
+
 // SDL allocates what a chunk claims before it reads what is there, so a header that claims
 // gigabytes costs gigabytes. Every size is cut down to the bytes that follow it.
 void clampChunkSizes(std::vector<std::uint8_t>& image) {
@@ -66,7 +73,7 @@ bool SdlSound::prepare(std::span<const std::uint8_t> wave) {
     source_ = wave;
     tried_ = true;
     samples_.clear();
-    if (wave.empty() || wave.size() > INT_MAX || !openDevice()) return false;
+    if (!isRiffWave(wave) || wave.size() > INT_MAX || !openDevice()) return false;
     std::vector<std::uint8_t> image(wave.begin(), wave.end());
     clampChunkSizes(image);
     // The stream ends where the bytes end, whatever sizes the RIFF header claims.
