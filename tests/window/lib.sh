@@ -122,3 +122,60 @@ BARS=("525 243" "565 283" "525 323" "485 283")
 # Board cell n's centre, in window pixels.
 cell_x() { echo $((64 + 72 * (($1 - 1) % 5))); }
 cell_y() { echo $((64 + 72 * (($1 - 1) / 5))); }
+
+# The board as the solver reads it: the target, then each cell's top and four sides (0 if empty).
+read_board() {
+    local n spot sides x y
+    local -a tops
+    snap
+    nearest_colour "$(mean_colour 60 8 120 12)"
+    # Every top from one picture of the board, then each die's sides under the pointer.
+    for n in $(seq 25); do
+        x=$(cell_x "$n") y=$(cell_y "$n")
+        tops[n]=0
+        [ "$(pixel "$x" "$y")" = 000000 ] || tops[n]=$(nearest_colour "$(mean_colour $((x - 20)) $((y - 20)) 40 40)")
+    done
+    for n in $(seq 25); do
+        if [ "${tops[n]}" = 0 ]; then
+            echo "0 0 0 0 0"
+            continue
+        fi
+        xdotool mousemove --window "$WID" "$(cell_x "$n")" "$(cell_y "$n")"
+        sleep 0.05
+        snap
+        sides=""
+        for spot in "${BARS[@]}"; do sides="$sides $(palette_index "$(pixel $spot)")"; done
+        echo "${tops[n]}$sides"
+    done
+}
+
+# Solves levels 1 to 5 by what the window shows, with the solver $SOLVE; PRESSES counts the rolls.
+reach_level_six() {
+    local level board moves cell
+    PRESSES=0
+    for level in 1 2 3 4 5; do
+        board=$(read_board)
+        moves=$(echo "$board" | timeout 20 "$SOLVE") || fail "level $level: no solution for the board read:
+$board"
+        echo "level $level: pressing $moves" >&2
+        for cell in $moves; do
+            click_at "$(cell_x "$cell")" "$(cell_y "$cell")"
+            sleep 0.15
+            PRESSES=$((PRESSES + 1))
+        done
+        sleep 0.2
+    done
+}
+
+# Presses "Validation Code" and waits for its message; BOX is the message's window.
+open_code_message() {
+    local i
+    click_at 524 218
+    BOX=""
+    for i in $(seq 100); do
+        BOX=$(window_titled "Validation Code")
+        [ -n "$BOX" ] && return 0
+        sleep 0.05
+    done
+    fail "no message box titled 'Validation Code' at level 6 (was a level left unsolved?)"
+}

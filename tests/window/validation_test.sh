@@ -7,57 +7,13 @@ SOLVE=$2
 . "$(dirname "$0")/lib.sh"
 start_x
 
-# The board as the solver reads it: the target, then each cell's top and four sides (0 if empty).
-read_board() {
-    local n spot sides x y
-    local -a tops
-    snap
-    nearest_colour "$(mean_colour 60 8 120 12)"
-    # Every top from one picture of the board, then each die's sides under the pointer.
-    for n in $(seq 25); do
-        x=$(cell_x "$n") y=$(cell_y "$n")
-        tops[n]=0
-        [ "$(pixel "$x" "$y")" = 000000 ] || tops[n]=$(nearest_colour "$(mean_colour $((x - 20)) $((y - 20)) 40 40)")
-    done
-    for n in $(seq 25); do
-        if [ "${tops[n]}" = 0 ]; then
-            echo "0 0 0 0 0"
-            continue
-        fi
-        xdotool mousemove --window "$WID" "$(cell_x "$n")" "$(cell_y "$n")"
-        sleep 0.05
-        snap
-        sides=""
-        for spot in "${BARS[@]}"; do sides="$sides $(palette_index "$(pixel $spot)")"; done
-        echo "${tops[n]}$sides"
-    done
-}
-
 start_game
 sleep 0.3
-presses=0
-for level in 1 2 3 4 5; do
-    board=$(read_board)
-    moves=$(echo "$board" | timeout 20 "$SOLVE") || fail "level $level: no solution for the board read:
-$board"
-    echo "level $level: pressing $moves" >&2
-    for cell in $moves; do
-        click_at "$(cell_x "$cell")" "$(cell_y "$cell")"
-        sleep 0.15
-        presses=$((presses + 1))
-    done
-    sleep 0.2
-done
+reach_level_six
+presses=$PRESSES
 
-click_at 524 218  # "Validation Code"
-box=""
-for i in $(seq 100); do
-    box=$(window_titled "Validation Code")
-    [ -n "$box" ] && break
-    sleep 0.05
-done
-[ -n "$box" ] || fail "no message box titled 'Validation Code' at level 6 (was a level left unsolved?)"
-
+open_code_message
+box=$BOX
 xdotool key --window "$box" Return
 for i in $(seq 100); do
     [ -z "$(window_titled "Validation Code")" ] && break
