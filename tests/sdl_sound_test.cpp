@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -54,6 +55,23 @@ std::vector<std::uint8_t> wave(const std::vector<std::uint8_t>& samples, std::ui
     return b;
 }
 
+// Threads of this process; gtest runs on one.
+int threads() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+
+// Waits up to `limit` for the process to be down to its one thread.
+bool oneThreadWithin(std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (threads() > 1) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 class SdlSoundTest : public ::testing::Test {
 protected:
     std::string output = "/tmp/quandrel-disk-audio-" + std::to_string(getpid()) + ".raw";
@@ -63,10 +81,8 @@ protected:
         setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
         ASSERT_EQ(SDL_Init(0), 0);
     }
-    void TearDown() override {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        std::remove(output.c_str());
-    }
+    // Each sound starts and stops SDL's audio itself, so nothing is left to stop here.
+    void TearDown() override { std::remove(output.c_str()); }
     static void wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 };
 
@@ -111,6 +127,9 @@ TEST_F(SdlSoundTest, PlayWritesTheSamplesAndASecondPlayRestartsThem) {
         wait(20);
         sound.play();
         wait(400);
+        // Over, but inside the hold: the device is still open, so the file is not begun anew.
+        sound.play();
+        wait(400);
     }
     const std::vector<std::uint8_t> written = readFile(output);
     const std::size_t first = find(written, opening);
@@ -121,6 +140,24 @@ TEST_F(SdlSoundTest, PlayWritesTheSamplesAndASecondPlayRestartsThem) {
     const auto from = static_cast<std::ptrdiff_t>(second - 256);
     const auto to = static_cast<std::ptrdiff_t>(std::min(written.size(), second - 256 + samples.size()));
     EXPECT_EQ(std::vector<std::uint8_t>(written.begin() + from, written.begin() + to), samples) << "and plays it whole";
+    EXPECT_NE(find(written, samples, second + 1), std::string::npos) << "a play inside the hold sounds whole";
+}
+
+TEST_F(SdlSoundTest, AfterTheHoldNothingIsLeftRunningAndTheNextPlayIsWhole) {
+    const std::vector<std::uint8_t> roll = readFile(QUANDREL_ROLL_DAT);
+    const std::vector<std::uint8_t> samples = asDeviceTakesThem(roll);
+    ASSERT_GT(samples.size(), 4000u);
+    tk::SdlSound sound(std::chrono::milliseconds(100));
+    ASSERT_TRUE(sound.prepare(roll));
+    ASSERT_EQ(threads(), 1);
+    for (const char* when : {"the first play", "a play after a rest"}) {
+        sound.play();
+        ASSERT_TRUE(oneThreadWithin(std::chrono::seconds(3))) << "the device closes after the hold, " << when;
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "and the audio subsystem is down, " << when;
+        EXPECT_NE(find(readFile(output), samples), std::string::npos) << when << " sounds whole";
+        // Each opening of the disk device begins its file anew; a play that opens nothing leaves none.
+        std::remove(output.c_str());
+    }
 }
 
 TEST_F(SdlSoundTest, BrokenImagesPlayNothingOrWhatTheyHold) {
@@ -153,16 +190,32 @@ TEST_F(SdlSoundTest, BrokenImagesPlayNothingOrWhatTheyHold) {
     }
 }
 
-TEST(SdlSoundDevice, NoAudioDeviceIsSilence) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+TEST(SdlSoundDevice, NoAudioDeviceIsSilenceAtOnceAndLeavesNoThread) {
+    const std::string noCard = "/tmp/quandrel-no-card-" + std::to_string(getpid()) + ".conf";
+    std::ofstream(noCard).close();
+    // A driver SDL does not have; ALSA, whose hot-plug thread starts with the subsystem, with no card.
+    const struct {
+        const char* driver;
+        const char* alsaConfig;
+    } cases[] = {{"no-such-driver", nullptr}, {"alsa", noCard.c_str()}};
     ASSERT_EQ(SDL_Init(0), 0);
     const std::vector<std::uint8_t> roll = readFile(QUANDREL_ROLL_DAT);
-    tk::SdlSound sound;
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(sound.prepare(roll));
-    sound.play();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    for (const auto& c : cases) {
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        if (c.alsaConfig) setenv("ALSA_CONFIG_PATH", c.alsaConfig, 1);
+        {
+            tk::SdlSound sound;
+            EXPECT_TRUE(sound.prepare(roll)) << c.driver;
+            auto start = std::chrono::steady_clock::now();
+            sound.play();
+            sound.play();
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500)) << c.driver;
+            EXPECT_TRUE(oneThreadWithin(std::chrono::seconds(3))) << c.driver;
+            EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << c.driver;
+        }
+        unsetenv("ALSA_CONFIG_PATH");
+    }
+    std::remove(noCard.c_str());
 }
 
 }  // namespace

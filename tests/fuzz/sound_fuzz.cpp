@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         return SDL_Init(0) == 0;
     }();
-    // One device for the whole run, as in the game; every input is decoded and played on it.
+    // One sound for the whole run, as in the game: the inputs come faster than its hold, so every
+    // one is decoded and played on one open device.
     static tk::SdlSound sound;
     if (!started) return 0;
     sound.prepare({data, size});
