@@ -30,6 +30,11 @@ start_game() {
     local dir=${1:-$WORK}
     (cd "$dir" && exec "$GAME") 2>"$GAME_LOG" &
     GAME_PID=$!
+    wait_window
+}
+
+# Waits for the window of the game started as GAME_PID; WID is its id.
+wait_window() {
     local i
     WID=""
     for i in $(seq 200); do

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace tk {
 
@@ -20,7 +21,14 @@ namespace {
 
 int fontPixels(float points) { return static_cast<int>(std::lround(points * 96.0f / 72.0f)); }
 
+Fonts::Fonts() {
+    for (bool bold : {false, true}) spare_[bold] = open(bold, fontPixels(Font{}.points));
+}
+
 Fonts::~Fonts() {
+    for (TTF_Font* font : spare_) {
+        if (font) TTF_CloseFont(font);
+    }
     for (auto& [key, font] : open_) TTF_CloseFont(font);
     // Nothing else here uses fontconfig, and a leak checker counts its tables otherwise.
     if (fontconfigStarted_) FcFini();
@@ -52,14 +60,23 @@ const Fonts::File& Fonts::file(bool bold) {
     return f;
 }
 
+TTF_Font* Fonts::open(bool bold, int pixels) {
+    const File& f = file(bold);
+    TTF_Font* opened = TTF_OpenFontIndex(f.path.c_str(), pixels, f.index);
+    if (!opened) noFont(f.path.c_str(), TTF_GetError());
+    if (f.embolden) TTF_SetFontStyle(opened, TTF_STYLE_BOLD);
+    return opened;
+}
+
 TTF_Font* Fonts::get(Font font) {
     std::pair key{fontPixels(font.points), font.bold};
     auto it = open_.find(key);
     if (it != open_.end()) return it->second;
-    const File& f = file(font.bold);
-    TTF_Font* opened = TTF_OpenFontIndex(f.path.c_str(), key.first, f.index);
-    if (!opened) noFont(f.path.c_str(), TTF_GetError());
-    if (f.embolden) TTF_SetFontStyle(opened, TTF_STYLE_BOLD);
+    TTF_Font* opened = std::exchange(spare_[font.bold], nullptr);
+    if (!opened || TTF_SetFontSize(opened, key.first) != 0) {
+        if (opened) TTF_CloseFont(opened);
+        opened = open(font.bold, key.first);
+    }
     open_.emplace(key, opened);
     return opened;
 }

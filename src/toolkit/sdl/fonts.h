@@ -16,7 +16,8 @@ int fontPixels(float points);
 
 class Fonts {
 public:
-    Fonts() = default;
+    // Finds and opens both weights, so that a missing font ends the program before a window shows.
+    Fonts();
     ~Fonts();
     Fonts(const Fonts&) = delete;
     Fonts& operator=(const Fonts&) = delete;
@@ -31,9 +32,11 @@ private:
         bool embolden = false;  // the match has no bold face of its own
     };
     const File& file(bool bold);
+    TTF_Font* open(bool bold, int pixels);
 
     File files_[2];
     bool fontconfigStarted_ = false;
+    TTF_Font* spare_[2] = {};  // opened at the start, taken by the first size of its weight asked for
     std::map<std::pair<int, bool>, TTF_Font*> open_;  // by pixel size and weight
 };
 

@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <string>
 
 namespace tk {
 
@@ -59,6 +61,47 @@ KeyEvent keyOf(const SDL_Keysym& sym) {
     return k;
 }
 
+bool videoDriverBuiltIn(const char* name) {
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        if (std::strcmp(SDL_GetVideoDriver(i), name) == 0) return true;
+    }
+    return false;
+}
+
+// libwayland needs XDG_RUNTIME_DIR to find a compositor, and says so on stderr when it is missing.
+bool waylandCanLook() {
+    const char* display = SDL_getenv("WAYLAND_DISPLAY");
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    return (display && display[0] == '/') || (runtime && runtime[0] == '/');
+}
+
+std::string noDisplay() {
+    const char* x = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    std::string why = x && *x ? std::string("no X server answers on DISPLAY=") + x : "DISPLAY is not set";
+    if (wayland && *wayland) why += std::string(", no Wayland compositor on WAYLAND_DISPLAY=") + wayland;
+    return "no X11 or Wayland display (" + why + ")";
+}
+
+// Left to choose, SDL falls back to its offscreen driver and the game runs on with no window to
+// be seen. So unless the user names a driver, only those that show a window are tried.
+void startVideo() {
+    const char* named = SDL_getenv("SDL_VIDEODRIVER");
+    if (named && *named) {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) fail("cannot start SDL", SDL_GetError());
+        return;
+    }
+    for (std::string driver : {"x11", "wayland"}) {
+        if (!videoDriverBuiltIn(driver.c_str()) || (driver == "wayland" && !waylandCanLook())) continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) return;
+        // "x11 not available": nothing answered. Anything else went wrong on a display that did.
+        std::string error = SDL_GetError();
+        if (error != driver + " not available") fail("cannot open a window", (driver + ": " + error).c_str());
+    }
+    fail("cannot open a window", noDisplay().c_str());
+}
+
 }  // namespace
 
 SdlPlatform::Session::Session() {
@@ -69,7 +112,7 @@ SdlPlatform::Session::Session() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // One close box, one Unload: without this SDL follows the window's close with a quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) fail("cannot start SDL", SDL_GetError());
+    startVideo();
     if (TTF_Init() != 0) fail("cannot start SDL_ttf", TTF_GetError());
     std::setlocale(LC_TIME, "");
 }
