@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 
 namespace tk {
 
@@ -152,23 +153,30 @@ void SdlPlatform::setCaption(const std::string& text) {
 void SdlPlatform::present(const Form& form, Rect area) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) fail("no window surface", SDL_GetError());
+    if (wholeWindow_) {
+        // A window made larger than the client area, by a window manager that ignores its fixed
+        // size or by a user without one, shows the client at its size and black beyond it. The
+        // surface is a new one after a resize, its contents unknown.
+        Rect client = form.clientRect();
+        Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+        SDL_SetClipRect(surface, nullptr);
+        SDL_Rect right{client.w, 0, surface->w - client.w, surface->h};
+        SDL_Rect below{0, client.h, client.w, surface->h - client.h};
+        if (right.w > 0) SDL_FillRect(surface, &right, black);
+        if (below.h > 0) SDL_FillRect(surface, &below, black);
+    }
     painter_.begin(surface);
     // Only what changed is painted and sent: a pointer over the board changes four small bars.
     form.paint(painter_, area);
-    SDL_Rect rect{area.x, area.y, area.w, area.h};
-    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+    if (std::exchange(wholeWindow_, false)) {
+        SDL_UpdateWindowSurface(window_);
+    } else {
+        SDL_Rect rect{area.x, area.y, area.w, area.h};
+        SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+    }
 }
 
 // ---- Input
-
-void SdlPlatform::toClient(const Form& form, int& x, int& y) const {
-    Rect client = form.clientRect();
-    int w = 0;
-    int h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    if (w > 0 && w != client.w) x = x * client.w / w;
-    if (h > 0 && h != client.h) y = y * client.h / h;
-}
 
 void SdlPlatform::pumpInput(Form& form) {
     // A handler may run doEvents and so come back here; each event is taken once either way.
@@ -180,23 +188,21 @@ void SdlPlatform::deliver(Form& form, const SDL_Event& e) {
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN: {
         int button = buttonOf(e.button.button);
-        if (button == 0) break;
-        int x = e.button.x, y = e.button.y;
-        toClient(form, x, y);
-        form.mouseDown(x, y, button, shiftState(SDL_GetModState()));
+        // Pixels are client pixels, one to one; past the client area nothing takes a press.
+        if (button == 0 || !form.clientRect().contains(e.button.x, e.button.y)) break;
+        form.mouseDown(e.button.x, e.button.y, button, shiftState(SDL_GetModState()));
         break;
     }
     case SDL_MOUSEBUTTONUP: {
         if (e.button.button != SDL_BUTTON_LEFT) break;
-        int x = e.button.x, y = e.button.y;
-        toClient(form, x, y);
-        form.mouseUp(x, y);
+        form.mouseUp(e.button.x, e.button.y);
         break;
     }
     case SDL_MOUSEMOTION: {
-        int x = e.motion.x, y = e.motion.y;
-        toClient(form, x, y);
-        form.mouseMove(x, y, heldButtons(e.motion.state), shiftState(SDL_GetModState()));
+        int buttons = heldButtons(e.motion.state);
+        // A held button may be dragging a pressed push button out of the client area.
+        if (buttons == 0 && !form.clientRect().contains(e.motion.x, e.motion.y)) break;
+        form.mouseMove(e.motion.x, e.motion.y, buttons, shiftState(SDL_GetModState()));
         break;
     }
     case SDL_KEYDOWN:
@@ -217,6 +223,7 @@ void SdlPlatform::deliver(Form& form, const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
+            wholeWindow_ = true;
             form.invalidate();
             break;
         default:

@@ -54,7 +54,6 @@ private:
     };
 
     void deliver(Form& form, const SDL_Event& event);
-    void toClient(const Form& form, int& x, int& y) const;
 
     Session session_;
     Fonts fonts_;
@@ -62,6 +61,7 @@ private:
     SdlSound sound_;
     SDL_Window* window_ = nullptr;
     std::string caption_;
+    bool wholeWindow_ = true;  // the next frame sends the whole window, black past the client area
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
