@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,54 @@ TEST_F(SoundTest, UnreadableFileGivesEmptyDataWithTheSoundOn) {
             std::_Exit(gs.SoundOn && form->chkSound.enabled() && gs.SoundData.empty() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+
+// The probe measures "Roll.dat" by name and then reads it: whatever took its place in between is
+// read only if it still has the size measured.
+class ReadWholeFileTest : public SoundTest {
+protected:
+    std::string readMeasured(std::uintmax_t size) {
+        std::vector<std::uint8_t> bytes = form->ReadWholeFile("Roll.dat", size);
+        return {bytes.begin(), bytes.end()};
+    }
+};
+
+namespace {
+
+TEST_F(ReadWholeFileTest, AFileChangedSinceItWasMeasuredGivesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::string data;
+    };
+    const fs::path file = dir / "Roll.dat";
+    const Case cases[] = {
+        {"unchanged", [] {}, sized("RIFF", 1224)},
+        {"grown to 400 MB", [&] { fs::resize_file(file, 400u << 20); }, ""},
+        {"a byte longer", [&] { fs::resize_file(file, 1227); }, ""},
+        {"a byte shorter", [&] { fs::resize_file(file, 1225); }, ""},
+        {"gone", [&] { fs::remove(file); }, ""},
+        {"a directory", [&] {
+             fs::remove(file);
+             fs::create_directory(file);
+         }, ""},
+        {"a FIFO", [&] {
+             fs::remove(file);
+             mkfifo(file.c_str(), 0600);
+         }, ""},
+    };
+    // A read that waited for a writer to the FIFO would hold the test for good: the alarm ends it.
+    alarm(10);
+    for (const Case& c : cases) {
+        fs::remove_all(file);
+        write(sized(" RIFF", 1226, " "));
+        c.change();
+        const std::string got = readMeasured(1226);
+        EXPECT_TRUE(got == c.data) << c.what << ": " << got.size() << " bytes";
+    }
+    alarm(0);
 }
 
 TEST_F(SoundTest, PlaysAtEveryPlayerRollAndLevelStartButNeverInAScramble) {

@@ -63,7 +63,10 @@ private:
     bool IsEmpty(int cell) const;
     std::string MakeCodeTail(const std::string& prefix);
     void ProbeRollSound();
-    std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
+    // The file as it was measured: `size` bytes, or nothing if it is no longer that size.
+    std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::uintmax_t size);
+    // Changes the file between its measure and its read, which no timing can do reliably.
+    friend class ReadWholeFileTest;
 
     // The pause belongs to its roll: presses in it are dropped, and a new game begun in it
     // drops the rest of the roll.
