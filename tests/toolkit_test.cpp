@@ -1,7 +1,10 @@
 // toolkit_test.cpp: the toolkit contracts the game relies on, on the headless backend.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/assets.h"
@@ -102,6 +105,37 @@ TEST_F(ToolkitTest, KeyboardFollowsTheTabOrderSkippingDisabledControls) {
     form.keyDown({tk::Key::Enter});  // Enter presses buttons, not boxes
     EXPECT_EQ(box.value(), 1);
     EXPECT_EQ(log.back(), "box 1");
+}
+
+TEST_F(ToolkitTest, APressBySpaceEndsWithoutAClickWhenTheFocusLeaves) {
+    struct Held : tk::Button {
+        using Button::Button;
+        using ButtonBase::pressed;
+    } held{form, 150, 2250, 1500, 375, "&Held"};
+    held.onClick = [this] { log.push_back("held"); };
+    form.setTabOrder({&held, &other, &box});
+    const std::pair<const char*, std::function<void()>> leaves[] = {
+        {"Tab", [this] { form.keyDown({tk::Key::Tab}); }},
+        {"Shift+Tab", [this] { form.keyDown({tk::Key::Tab, 0, true}); }},
+        {"a press on another button", [this] { click(other); }},
+        {"the program", [this] { box.setFocus(); }},
+        {"Tab and back", [this] {
+             form.keyDown({tk::Key::Tab});
+             form.keyDown({tk::Key::Tab, 0, true});
+         }},
+    };
+    for (const auto& [how, leave] : leaves) {
+        log.clear();
+        ASSERT_TRUE(held.setFocus());
+        form.keyDown({tk::Key::Space});
+        ASSERT_TRUE(held.pressed());
+        leave();
+        EXPECT_FALSE(held.pressed()) << how;
+        form.keyUp({tk::Key::Space});
+        EXPECT_FALSE(held.pressed()) << how;
+        EXPECT_EQ(std::count(log.begin(), log.end(), "held"), 0) << how;
+        EXPECT_EQ(box.value(), 0) << how << ": the release pressed what has the focus now";
+    }
 }
 
 TEST_F(ToolkitTest, ProcessingEventsRunsEachHandlerToItsEndNested) {

@@ -200,6 +200,13 @@ void ButtonBase::spaceUp() {
     activate();
 }
 
+void ButtonBase::focusLost() {
+    if (!spaceHeld_) return;
+    spaceHeld_ = false;
+    pressed_ = false;
+    changed();
+}
+
 // ---- Button
 
 void Button::paint(Painter& p) const {

@@ -130,6 +130,8 @@ public:
     void spaceDown();
     void spaceUp();
     virtual void enterPressed() {}
+    // The focus went elsewhere: a press by Space ends there, with no click.
+    void focusLost();
 
     bool canFocus() const override { return true; }
     void mouseDown(int button, int shift, float x, float y) override;

@@ -173,7 +173,10 @@ void Form::closeRequested() {
 
 void Form::focus(ButtonBase* control) {
     if (control == focused_) return;
-    if (focused_) invalidate(focused_->pixelRect());
+    if (focused_) {
+        focused_->focusLost();
+        invalidate(focused_->pixelRect());
+    }
     focused_ = control;
     if (focused_) invalidate(focused_->pixelRect());
 }
