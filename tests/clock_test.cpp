@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <iterator>
+#include <vector>
 
 #include "game_fixture.h"
 
@@ -178,15 +180,28 @@ TEST_F(ClockTest, InspectorShowsTheSidesOfTheDieUnderThePointer) {
 TEST_F(ClockTest, InspectorInARollsPause) {
     arrange(13);
     spoil();
-    std::array<tk::Color, 4> leaving{}, entering{}, other{};
+    const std::array<tk::Color, 4> black{}, templateSides = {palette(2), palette(3), palette(4), palette(5)};
+    const std::array<tk::Color, 4> cell25 = {palette(6), palette(3), palette(1), palette(5)};
+    // Moves in the pause of a roll from 18 into 13: the probes over 18 and 13 lie under the
+    // mid-roll picture, and each comes after one over another die, so a lost move shows.
+    const struct {
+        int cell;
+        std::array<tk::Color, 4> bars;
+    } moves[] = {{25, cell25}, {18, black}, {25, cell25}, {13, black}};
+    std::vector<std::array<tk::Color, 4>> seen;
     double t = platform.now();
-    platform.at(t + 0.02, [&](tk::Form&) { moveOver(form->Quorb(18)), leaving = bars(); });
-    platform.at(t + 0.04, [&](tk::Form&) { moveOver(form->Quorb(13)), entering = bars(); });
-    platform.at(t + 0.06, [&](tk::Form&) { moveOver(form->Quorb(1)), other = bars(); });
+    for (const auto& m : moves) {
+        t += 0.02;
+        platform.at(t, [&, cell = m.cell](tk::Form&) {
+            moveOver(form->Quorb(cell));
+            seen.push_back(bars());
+        });
+    }
+    moveOver(form->Quorb(18));
+    ASSERT_EQ(bars(), templateSides);
     press(18);
-    EXPECT_EQ(leaving, (std::array<tk::Color, 4>{}));
-    EXPECT_EQ(entering, (std::array<tk::Color, 4>{}));
-    EXPECT_EQ(other, (std::array{palette(2), palette(3), palette(4), palette(5)}));
+    ASSERT_EQ(seen.size(), std::size(moves));
+    for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], moves[i].bars) << "over cell " << moves[i].cell;
 }
 
 TEST_F(ClockTest, InspectorKeepsItsColoursUntilThePointerMoves) {

@@ -84,6 +84,30 @@ TEST_F(ToolkitTest, ButtonClicksOnReleaseInsideAndNeverWhenDisabled) {
     EXPECT_EQ(log.size(), 1u);
 }
 
+TEST_F(ToolkitTest, ControlsWithoutMouseEventsLetThemThroughToTheOneBelow) {
+    tk::Image cell{form, 3000, 0, 1500, 1500};
+    cell.onMouseDown = [this](int button, int, float, float) { log.push_back("down " + std::to_string(button)); };
+    cell.onMouseMove = [this](int, int, float, float) { log.push_back("move"); };
+    // Drawn above the cell, none with an event of its own.
+    tk::Image picture{form, 3000, 0, 1500, 1500};
+    picture.setPicture(tk::loadPicture(asset("blank.bmp")));
+    tk::Shape shape{form, 3000, 0, 1500, 1500};
+    tk::Line line{form, 3000, 750, 4500, 750, tk::rgb(255, 0, 0)};
+    tk::Label label{form, 3000, 0, 1500, 1500};
+    const int x = 250, y = 50;
+    form.mouseDown(x, y, tk::kRightButton, 0);
+    form.mouseUp(x, y);
+    form.mouseMove(x, y, 0, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"down 2", "move"}));
+
+    log.clear();
+    tk::Image above{form, 3000, 0, 1500, 1500};
+    above.onMouseMove = [this](int, int, float, float) { log.push_back("above"); };
+    form.mouseMove(x, y, 0, 0);
+    form.mouseDown(x, y, tk::kLeftButton, 0);  // the topmost with an event takes both kinds
+    EXPECT_EQ(log, (std::vector<std::string>{"above"}));
+}
+
 TEST_F(ToolkitTest, KeyboardFollowsTheTabOrderSkippingDisabledControls) {
     ASSERT_EQ(form.focused(), &button) << "the first control takes the focus when the form shows";
     box.setEnabled(false);

@@ -46,6 +46,8 @@ public:
     // What the form calls. Input reaches only a visible, enabled control.
     virtual void paint(Painter& painter) const = 0;
     virtual bool canFocus() const { return false; }
+    // A control that raises no mouse events of its own lets them through to the one below it.
+    virtual bool takesMouse() const { return false; }
     virtual void mouseDown(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
     virtual void mouseMove(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
     virtual void mouseUp(bool /*inside*/) {}
@@ -80,6 +82,7 @@ public:
     MouseHandler onMouseMove;
 
     void paint(Painter& painter) const override;
+    bool takesMouse() const override { return onMouseDown || onMouseMove; }
     void mouseDown(int button, int shift, float x, float y) override;
     void mouseMove(int button, int shift, float x, float y) override;
 
@@ -134,6 +137,7 @@ public:
     void focusLost();
 
     bool canFocus() const override { return true; }
+    bool takesMouse() const override { return true; }
     void mouseDown(int button, int shift, float x, float y) override;
     void mouseUp(bool inside) override;
     void captureMove(bool inside) override;

@@ -93,7 +93,7 @@ void Form::messageBox(const std::string& prompt, const std::string& title) {
 
 Control* Form::controlAt(int x, int y) const {
     for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
-        if ((*it)->visible() && (*it)->pixelRect().contains(x, y)) return *it;
+        if ((*it)->visible() && (*it)->takesMouse() && (*it)->pixelRect().contains(x, y)) return *it;
     }
     return nullptr;
 }
