@@ -13,6 +13,11 @@ black_cells() {
     echo "${out# }"
 }
 frame_colour() { nearest_colour "$(mean_colour 60 8 120 12)"; }
+bar_pixels() {
+    local spot out=""
+    for spot in "${BARS[@]}"; do out="$out $(pixel $spot)"; done
+    echo "${out# }"
+}
 
 start_game
 sleep 0.3
@@ -42,6 +47,34 @@ for spot in "${BARS[@]}"; do
 done
 [ "$(echo $sides | tr ' ' '\n' | sort -u | wc -l)" -eq 4 ] || fail "inspector sides '$sides' are not four colours"
 
+# A move in a roll's pause onto the cell being entered, where the mid-roll picture covers it:
+# that cell shows the blank picture, so all four bars turn black. Should the move come only after
+# the pause, the bars show the rolled die's new sides; never the sides it had before the roll.
+case "$empty" in
+8) from=3 dx=0 dy=-25 ;;
+12) from=11 dx=-25 dy=0 ;;
+14) from=15 dx=25 dy=0 ;;
+18) from=23 dx=0 dy=25 ;;
+esac
+xdotool mousemove --window "$WID" "$(cell_x "$from")" "$(cell_y "$from")"
+sleep 0.2
+snap
+former=$(bar_pixels)
+into_x=$(($(cell_x "$empty") + dx)) into_y=$(($(cell_y "$empty") + dy))
+xdotool mousedown 1 mousemove --window "$WID" "$into_x" "$into_y" mouseup 1
+sleep 0.3
+snap
+during=$(bar_pixels)
+xdotool mousemove --window "$WID" 10 10 mousemove --window "$WID" "$into_x" "$into_y"
+sleep 0.2
+snap
+rolled=$(bar_pixels)
+[ "$rolled" != "$former" ] || fail "the die rolled from $from into $empty shows its former sides"
+[ "$during" = "000000 000000 000000 000000" ] || [ "$during" = "$rolled" ] ||
+    fail "a move onto cell $empty in the pause left the bars at '$during' (before the roll '$former')"
+click_at "$(cell_x "$empty")" "$(cell_y "$empty")"  # and back again
+sleep 0.3
+
 # The die that the computer rolled into the centre rolls back, and level 1 is solved.
 before=$(frame_colour)
 click_at "$(cell_x 13)" "$(cell_y 13)"
@@ -50,4 +83,4 @@ snap
 after=$(frame_colour)
 [ "$after" -eq $((before % 6 + 1)) ] || fail "the frame went from colour $before to $after"
 stop_game
-echo "play: start-up cell $empty, inspector sides$sides, frame colour $before then $after"
+echo "play: start-up cell $empty, inspector sides$sides, in a pause '$during', frame colour $before then $after"
