@@ -99,8 +99,10 @@ TEST_F(RollTest, AnyButtonRolls) {
     spoil();
     press(14, tk::kRightButton);
     press(13, tk::kMiddleButton);
+    press(14, tk::kX1Button);
+    press(13, tk::kX2Button);
     EXPECT_EQ(emptyCell(), 13);
-    EXPECT_EQ(gs.Clicks, 2);
+    EXPECT_EQ(gs.Clicks, 4);
 }
 
 TEST_F(RollTest, ClickIsCountedWhenThePauseEnds) {

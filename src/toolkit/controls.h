@@ -16,8 +16,8 @@ class Form;
 // Positions and sizes are in twips, 15 to the pixel.
 constexpr int kTwipsPerPixel = 15;
 
-// Visual Basic style mouse arguments.
-enum MouseButton { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
+// Visual Basic style mouse arguments, one bit a button; the side buttons take the next bits.
+enum MouseButton { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4, kX1Button = 8, kX2Button = 16 };
 enum ShiftState { kShiftMask = 1, kCtrlMask = 2, kAltMask = 4 };
 
 using MouseHandler = std::function<void(int button, int shift, float x, float y)>;

@@ -72,12 +72,12 @@ rolled=$(bar_pixels)
 [ "$rolled" != "$former" ] || fail "the die rolled from $from into $empty shows its former sides"
 [ "$during" = "000000 000000 000000 000000" ] || [ "$during" = "$rolled" ] ||
     fail "a move onto cell $empty in the pause left the bars at '$during' (before the roll '$former')"
-click_at "$(cell_x "$empty")" "$(cell_y "$empty")"  # and back again
+# Back again, and then the die that the computer rolled into the centre rolls back, solving level 1:
+# with the side buttons of a five-button mouse (X buttons 9 and 8), which roll as any button does.
+xdotool mousemove --window "$WID" "$(cell_x "$empty")" "$(cell_y "$empty")" click 9
 sleep 0.3
-
-# The die that the computer rolled into the centre rolls back, and level 1 is solved.
 before=$(frame_colour)
-click_at "$(cell_x 13)" "$(cell_y 13)"
+xdotool mousemove --window "$WID" "$(cell_x 13)" "$(cell_y 13)" click 8
 sleep 0.4
 snap
 after=$(frame_colour)

@@ -27,23 +27,16 @@ int shiftState(SDL_Keymod mod) {
     return (mod & KMOD_SHIFT ? kShiftMask : 0) | (mod & KMOD_CTRL ? kCtrlMask : 0) | (mod & KMOD_ALT ? kAltMask : 0);
 }
 
+// Beyond left, right and middle each button keeps the bit of SDL's own mask (X1 8, X2 16) while
+// the 16-bit argument holds it; a button past that presses as button 0.
+constexpr Uint32 kOtherButtons = 0x7FFF & ~(SDL_BUTTON_LMASK | SDL_BUTTON_MMASK | SDL_BUTTON_RMASK);
+
 int heldButtons(Uint32 state) {
     return (state & SDL_BUTTON_LMASK ? kLeftButton : 0) | (state & SDL_BUTTON_RMASK ? kRightButton : 0) |
-           (state & SDL_BUTTON_MMASK ? kMiddleButton : 0);
+           (state & SDL_BUTTON_MMASK ? kMiddleButton : 0) | static_cast<int>(state & kOtherButtons);
 }
 
-int buttonOf(Uint8 button) {
-    switch (button) {
-    case SDL_BUTTON_LEFT:
-        return kLeftButton;
-    case SDL_BUTTON_RIGHT:
-        return kRightButton;
-    case SDL_BUTTON_MIDDLE:
-        return kMiddleButton;
-    default:
-        return 0;
-    }
-}
+int buttonOf(Uint8 button) { return button >= 1 && button <= 15 ? heldButtons(SDL_BUTTON(button)) : 0; }
 
 KeyEvent keyOf(const SDL_Keysym& sym) {
     KeyEvent k;
@@ -187,9 +180,10 @@ void SdlPlatform::pumpInput(Form& form) {
 void SdlPlatform::deliver(Form& form, const SDL_Event& e) {
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN: {
+        // Every button presses, the side buttons too; only the left one arms a push button.
         int button = buttonOf(e.button.button);
         // Pixels are client pixels, one to one; past the client area nothing takes a press.
-        if (button == 0 || !form.clientRect().contains(e.button.x, e.button.y)) break;
+        if (!form.clientRect().contains(e.button.x, e.button.y)) break;
         form.mouseDown(e.button.x, e.button.y, button, shiftState(SDL_GetModState()));
         break;
     }
