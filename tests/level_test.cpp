@@ -166,6 +166,18 @@ TEST_F(LevelTest, ScrambleMakesLevelRollsNoneUndoingTheOneBefore) {
     expectAtRest();
 }
 
+TEST_F(LevelTest, ScrambleOfLevelLMakesLRolls) {
+    load();
+    for (int level : {1, 2, 7, 30}) {
+        gs.Level = level - 1;
+        // Every roll reads the clock once as its pause begins, the computer's too; nothing else
+        // in a level start reads it.
+        const int before = platform.clockReadings;
+        form->NewLevel();
+        EXPECT_EQ(platform.clockReadings - before, level) << "rolls at level " << level;
+    }
+}
+
 TEST_F(LevelTest, FirstRollOfALevelRefusesTheCellThatMovedLast) {
     load();
     std::set<int> rolledFirst;
@@ -192,7 +204,6 @@ TEST_F(LevelTest, CompletionTestComparesAllCellsAndIsSkippedForTheComputer) {
     form->CheckForLevelDone();
     EXPECT_FALSE(gs.LevelDone) << "left as it was";
     gs.ComputerMoving = false;
-    gs.TargetColor = 1.0f;  // single precision against whole numbers
     form->CheckForLevelDone();
     EXPECT_EQ(gs.Level, 4);
 }

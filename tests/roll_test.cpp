@@ -148,13 +148,30 @@ TEST_F(RollTest, PressInAPauseStartsNoRoll) {
 }
 
 TEST_F(RollTest, NewGameInAPauseLeavesTheRestOfTheRollOut) {
-    arrange(13);
+    // A roll out of cell 13, which the new game's first computer roll always fills: the rest of
+    // the old roll would show there.
+    arrange(8);
     gs.Clicks = 9;
-    platform.at(platform.now() + 0.05, [this](tk::Form&) { click(form->cmdNewGame); });
-    press(18);
+    std::array<std::array<int, 6>, 26> newFaces{};
+    std::array<tk::Picture, 26> newPictures;
+    int newLastMoved = 0;
+    platform.at(platform.now() + 0.05, [&](tk::Form&) {
+        click(form->cmdNewGame);
+        for (int n = 1; n <= 25; ++n) {
+            newFaces[n] = faces(n);
+            newPictures[n] = form->Quorb(n).picture();
+        }
+        newLastMoved = gs.LastMovedCell;
+    });
+    press(13);
     EXPECT_EQ(gs.Level, 1);
     EXPECT_EQ(gs.Clicks, 0) << "the interrupted roll is not counted in the new game";
     EXPECT_EQ(gs.TimeLeft, 30);
+    for (int n = 1; n <= 25; ++n) {
+        EXPECT_EQ(faces(n), newFaces[n]) << "cell " << n;
+        EXPECT_EQ(form->Quorb(n).picture(), newPictures[n]) << "cell " << n;
+    }
+    EXPECT_EQ(gs.LastMovedCell, newLastMoved);
     expectAtRest();
 }
 

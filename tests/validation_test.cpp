@@ -99,10 +99,18 @@ TEST_F(ValidationTest, ClipboardFailureKeepsTheCodeAndShowsNothing) {
 }
 
 TEST_F(ValidationTest, PressInsideABuildRunsABuildOfItsOwn) {
-    clickLater(form->cmdCopyVC);
+    std::string nested;
+    platform.next([&](tk::Form&) {
+        // A quarter of a second on, the nested build reseeds from another reading and draws another R.
+        platform.waitForInput(0.25);
+        click(form->cmdCopyVC);
+        nested = platform.clipboard;
+    });
     click(form->cmdCopyVC);
     EXPECT_EQ(platform.messageBoxes.size(), 2u);
-    EXPECT_EQ(gs.ValidationCode, platform.clipboard);
+    ASSERT_EQ(nested.substr(0, 21), "QV1.18x5x57x2/3/2000x");
+    EXPECT_NE(platform.clipboard, nested) << "the outer build hands out its own code";
+    EXPECT_EQ(gs.ValidationCode, platform.clipboard) << "and stores it in place of the nested one";
 }
 
 TEST_F(ValidationTest, NewGameInsideABuildLeavesNoCodeStored) {
@@ -135,6 +143,36 @@ TEST_F(ValidationTest, QuitInsideABuildEndsAtOnce) {
 }
 
 // ---- The tail's steps
+
+// With the score keeper's constants as shipped.
+constexpr bool kDefaultConstants =
+    settings::kDrawBase == 10 && settings::kDrawSpan == 90 && settings::kSwapStart == 1 && settings::kSwapEnd == 19 &&
+    settings::kSwapStep == 2 && settings::kSwapSum == 41 && settings::kCodeDivisor == 3 &&
+    settings::kQuotientDivisor == 7 && settings::kZeroFillExponent == 2 && settings::kBumpStep == 3 &&
+    settings::kFirstPlant == 7 && settings::kPlantFactor == 3 && settings::kPlantOffset == 10;
+
+// Tails worked out from the steps' description by checkers written apart from this code.
+TEST(CodeTail, KnownTails) {
+    if (!kDefaultConstants) GTEST_SKIP() << "the table holds for the default constants";
+    const struct {
+        const char* prefix;
+        std::uint8_t r;
+        const char* tail;
+    } cases[] = {
+        {"QV1.18x5x57x2/3/2000", 10, "F476NG13I7O007BXIL5F476NGZ5790VU89TJD03Y"},
+        {"QV1.18x5x57x2/3/2000", 42, "B367844918095361217B32784847973834580904"},
+        {"QV1.18x5x57x2/3/2000", 99, "2420399490Z94Z420FO242039019M4935Z2898IM"},
+        {"QV1.18x199x100000x31.12.2099", 55, "PGSC2M5S0KEFQRQEQOXZLAWE5K69DKURBWSQSEA9"},
+        {"AA", 37, "269OUA3W08G20Y47Y274W6K0Q69KO6O6036OIG84"},  // reaches the zero fill
+        {"QV1.18x5x42x2/3/2000", 24, "CO480C2Y62X098943TC0O480C9CP092F43P2601I"},  // a mean of 6610.5, to even
+    };
+    for (const auto& c : cases) {
+        tail::Work work = tail::fromPrefix(tail::toAnsi(c.prefix));
+        tail::mix(work, c.r);
+        tail::deduplicate(work, [] {});
+        EXPECT_EQ(tail::plant(work, c.r), c.tail) << c.prefix << " with R " << int{c.r};
+    }
+}
 
 TEST(CodeTail, PrefixPositionsWrapToTheSecondCharacter) {
     tail::Work shortWork = tail::fromPrefix("ABC");

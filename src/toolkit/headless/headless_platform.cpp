@@ -67,6 +67,7 @@ void HeadlessPlatform::waitForInput(double timeoutSeconds) {
 }
 
 float HeadlessPlatform::secondsSinceMidnight() {
+    ++clockReadings;
     return static_cast<float>(std::fmod(midnightOffset_ + now_, 86400.0));
 }
 

@@ -35,6 +35,7 @@ public:
     std::string caption;
     bool windowShown = false;
     int frames = 0;
+    int clockReadings = 0;  // of seconds since midnight
     std::string clipboard;
     bool clipboardFails = false;
     std::vector<std::pair<std::string, std::string>> messageBoxes;  // prompt, title
