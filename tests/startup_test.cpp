@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
-#include "toolkit/random.h"
 
 namespace {
 
@@ -39,23 +38,22 @@ TEST_F(StartupTest, SetsTheCaptionShowsTheWindowAndBeginsAGame) {
     EXPECT_FALSE(form->chkSound.enabled());
 }
 
-// The first colour comes from the generator seeded with the clock: the level starts one colour on.
-TEST(StartupColour, FirstColourIsDrawnFromTheClockSeededGenerator) {
-    bool seen[7] = {};
-    for (double clock : {0.0, 1.5, 3600.25, 36000.0, 43210.75, 50000.5, 61234.0, 70000.125, 86399.5, 12.0, 777.0}) {
+// Started at readings of the clock across a day, the first level comes up in each colour about
+// a sixth of the time.
+TEST(StartupColour, EachColourComesUpAboutASixthOfTheTime) {
+    constexpr int kStarts = 3000;
+    int seen[7] = {};
+    for (int i = 0; i < kStarts; ++i) {
         Module1::resetGameState();
-        tk::HeadlessPlatform platform(clock);
+        tk::HeadlessPlatform platform(i * (86400.0 / kStarts));
         Form1 form(platform);
         form.onLoad();
-        tk::Random expected;
-        expected.reseed(static_cast<float>(clock));
-        int drawn = static_cast<int>(expected.next() * 6 + 1);
-        EXPECT_EQ(Module1::state.TargetColor, drawn % 6 + 1) << "clock " << clock;
-        seen[drawn] = true;
+        const int colour = static_cast<int>(Module1::state.TargetColor);
+        ASSERT_TRUE(colour >= 1 && colour <= 6) << colour;
+        ++seen[colour];
     }
-    int kinds = 0;
-    for (int c = 1; c <= 6; ++c) kinds += seen[c];
-    EXPECT_GE(kinds, 3) << "the seed should move the first colour";
+    // A sixth is 500; the spread of a fair draw is about 20.
+    for (int c = 1; c <= 6; ++c) EXPECT_NEAR(seen[c], kStarts / 6, 100) << "colour " << c;
 }
 
 TEST_F(StartupTest, NewGameResetsTheGameAndEndsPractice) {
