@@ -161,7 +161,11 @@ TEST_F(SdlSoundTest, AfterTheHoldNothingIsLeftRunningAndTheNextPlayIsWhole) {
 }
 
 TEST_F(SdlSoundTest, BrokenImagesPlayNothingOrWhatTheyHold) {
-    const std::vector<std::uint8_t> tone(200, 200);
+    // A ramp, whose samples cannot be mistaken for anything else that reaches the device.
+    std::vector<std::uint8_t> tone(200);
+    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<std::uint8_t>(28 + i);
+    const std::vector<std::uint8_t> held = asDeviceTakesThem(wave(tone, 236, 200));
+    ASSERT_GT(held.size(), 1000u);
     std::vector<std::uint8_t> random(1226);
     std::uint32_t x = 12345;
     for (auto& b : random) b = static_cast<std::uint8_t>((x = x * 1103515245 + 12345) >> 16);
@@ -172,21 +176,37 @@ TEST_F(SdlSoundTest, BrokenImagesPlayNothingOrWhatTheyHold) {
     const struct {
         const char* what;
         std::vector<std::uint8_t> image;
+        bool holdsTheTone;
     } cases[] = {
-        {"a RIFF size far beyond the bytes", wave(tone, 0x7FFFFFF0, 200)},
-        {"a data chunk longer than the bytes held", wave(tone, 236, 100000)},
-        {"a truncated header", truncated},
-        {"random bytes", random},
-        {"a bare WAVE form with no RIFF header", bare},
-        {"nothing", {}},
+        {"a RIFF size far beyond the bytes", wave(tone, 0x7FFFFFF0, 200), true},
+        {"a data chunk longer than the bytes held", wave(tone, 236, 100000), true},
+        {"a truncated header", truncated, false},
+        {"random bytes", random, false},
+        {"a bare WAVE form with no RIFF header", bare, false},
+        {"nothing", {}, false},
     };
     for (const auto& c : cases) {
-        tk::SdlSound sound;
-        sound.prepare(c.image);
-        sound.play();
-        sound.play();
-        wait(30);
-        SUCCEED() << c.what;
+        SCOPED_TRACE(c.what);
+        std::remove(output.c_str());
+        {
+            tk::SdlSound sound;
+            sound.prepare(c.image);
+            sound.play();
+            wait(100);
+            sound.play();
+            wait(100);
+        }
+        // No file is silence too. Each whole copy of the tone is blanked; what is left is silence.
+        std::vector<std::uint8_t> written = readFile(output);
+        int copies = 0;
+        for (std::size_t at = find(written, held); at != std::string::npos; at = find(written, held, at)) {
+            std::fill_n(written.begin() + static_cast<std::ptrdiff_t>(at), held.size(), std::uint8_t{0});
+            at += held.size();
+            ++copies;
+        }
+        EXPECT_EQ(copies, c.holdsTheTone ? 2 : 0) << "whole plays of the tone";
+        EXPECT_EQ(std::count(written.begin(), written.end(), std::uint8_t{0}), std::ssize(written))
+            << "the device took bytes that are neither silence nor the tone";
     }
 }
 
