@@ -13,9 +13,11 @@ quandrel_install() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-QUANDREL_BUILD_PACKAGES=(g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-liberation)
-QUANDREL_TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xdotool xfonts-base x11-utils libx11-dev
-    imagemagick xclip clang libclang-rt-14-dev desktop-file-utils)
+QUANDREL_BUILD_PACKAGES=(g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev
+    fonts-liberation)
+# xfce4-settings: its settings daemon is the clipboard manager of the handover test, on its own session bus.
+QUANDREL_TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xdotool xfonts-base x11-utils
+    imagemagick xclip clang libclang-rt-14-dev desktop-file-utils xfce4-settings dbus-daemon)
 
 # Configure and build into $1 with the CMake options that follow.
 quandrel_build() {

@@ -184,3 +184,43 @@ open_code_message() {
     done
     fail "no message box titled 'Validation Code' at level 6 (was a level left unsolved?)"
 }
+
+# Presses Enter on the code's message and waits for it to go.
+close_code_message() {
+    local i
+    xdotool key --window "$BOX" Return
+    for i in $(seq 100); do
+        [ -z "$(window_titled "Validation Code")" ] && return 0
+        sleep 0.05
+    done
+    fail "Enter left the message box open"
+}
+
+# The processes of the game's binary on this test's X server, the game's own and any it left.
+game_processes() {
+    local exe p
+    exe=$(readlink -f "$GAME")
+    for p in /proc/[0-9]*; do
+        [ "$(readlink "$p/exe" 2>/dev/null)" = "$exe" ] || continue
+        tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && echo "${p#/proc/}"
+    done
+    return 0
+}
+
+# Waits up to 3 s for the processes $@ to end; fails naming those left.
+wait_gone() {
+    local i p left
+    for i in $(seq 60); do
+        left=""
+        for p in "$@"; do kill -0 "$p" 2>/dev/null && left="$left $p"; done
+        [ -z "$left" ] && return 0
+        sleep 0.05
+    done
+    left=${left# }
+    fail "still running: $(ps -o pid=,ppid=,sid=,args= -p "${left// /,}" 2>/dev/null)"
+}
+
+# The code on the clipboard, as a mail program would paste it.
+paste_code() {
+    timeout 5 xclip -o -selection clipboard 2>/dev/null
+}

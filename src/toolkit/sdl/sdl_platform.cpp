@@ -129,6 +129,7 @@ void SdlPlatform::showWindow(Form& form) {
     window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, client.w, client.h,
                                SDL_WINDOW_SHOWN);
     if (!window_) fail("cannot open the window", SDL_GetError());
+    x11_ = std::make_unique<X11Session>(window_);
     if (form.icon) {
         const Bitmap& bmp = *form.icon;
         SDL_Surface* icon = SDL_LoadBMP_RW(SDL_RWFromConstMem(bmp.bmp.data(), static_cast<int>(bmp.bmp.size())), 1);
@@ -270,9 +271,13 @@ std::string SdlPlatform::shortDate() {
 
 // ---- Services
 
-bool SdlPlatform::clipboardClear() { return SDL_SetClipboardText("") == 0; }
+bool SdlPlatform::clipboardClear() { return clipboardSetText(""); }
 
-bool SdlPlatform::clipboardSetText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
+bool SdlPlatform::clipboardSetText(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0) return false;
+    if (x11_) x11_->clipboardSet(text);
+    return true;
+}
 
 void SdlPlatform::messageBox(Form& form, const std::string& prompt, const std::string& title) {
     SDL_MessageBoxButtonData ok{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
@@ -296,6 +301,9 @@ void SdlPlatform::playSound(std::span<const std::uint8_t> wave) {
 }
 
 void SdlPlatform::endProcess() {
+    // The code the player copied stays pasteable after the game: X hands a selection out only
+    // while its owner runs.
+    if (x11_) x11_->keepClipboard();
     // At once: closing SDL's window on the way out can race its own wake-up and fail the exit.
     std::fflush(nullptr);
     _exit(0);

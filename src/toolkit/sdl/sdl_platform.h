@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "toolkit/sdl/fonts.h"
 #include "toolkit/sdl/sdl_painter.h"
 #include "toolkit/sdl/sdl_sound.h"
+#include "toolkit/sdl/x11_session.h"
 
 namespace tk {
 
@@ -60,6 +62,7 @@ private:
     SdlPainter painter_{fonts_};
     SdlSound sound_;
     SDL_Window* window_ = nullptr;
+    std::unique_ptr<X11Session> x11_;
     std::string caption_;
     bool wholeWindow_ = true;  // the next frame sends the whole window, black past the client area
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
