@@ -7,6 +7,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -356,6 +357,60 @@ TEST_F(Keeper, GivesUpOnAManagerThatDoesNotAnswerAndKeepsTheText) {
     EXPECT_TRUE(keeper->owns());
     Requester r;
     EXPECT_EQ(ask(r, "UTF8_STRING", atom(r.display, "INTO")).bytes, bytesOf(text));
+}
+
+// A clipboard manager in a process of its own: answers SAVE_TARGETS once it has fetched the text
+// from the owner, as UTF8_STRING, and tells what it got through `out`; it leaves CLIPBOARD alone.
+pid_t startManager(int out) {
+    int ready[2];
+    if (pipe(ready) != 0) return -1;
+    pid_t pid = fork();
+    if (pid != 0) {
+        close(ready[1]);
+        char byte = 0;
+        if (read(ready[0], &byte, 1) != 1) pid = -1;
+        close(ready[0]);
+        return pid;
+    }
+    Requester manager;
+    Display* d = manager.display;
+    XSetSelectionOwner(d, atom(d, "CLIPBOARD_MANAGER"), manager.window, CurrentTime);
+    XSync(d, False);
+    if (write(ready[1], "1", 1) != 1) _exit(1);
+    XEvent event;
+    do {
+        XNextEvent(d, &event);
+    } while (event.type != SelectionRequest || event.xselectionrequest.target != atom(d, "SAVE_TARGETS"));
+    XSelectionRequestEvent save = event.xselectionrequest;
+    Property text = manager.convert(atom(d, "UTF8_STRING"), atom(d, "SAVED"), save.time, [] {});
+    XEvent reply{};
+    reply.xselection.type = SelectionNotify;
+    reply.xselection.requestor = save.requestor;
+    reply.xselection.selection = save.selection;
+    reply.xselection.target = save.target;
+    reply.xselection.property = save.property;
+    reply.xselection.time = save.time;
+    XSendEvent(d, save.requestor, False, NoEventMask, &reply);
+    XSync(d, False);
+    if (write(out, text.bytes.data(), text.bytes.size()) < 0) _exit(1);
+    _exit(0);
+}
+
+TEST_F(Keeper, HandsTheTextToAManagerThatConfirms) {
+    int got[2];
+    ASSERT_EQ(pipe(got), 0);
+    pid_t manager = startManager(got[1]);
+    close(got[1]);
+    ASSERT_GT(manager, 0);
+    EXPECT_TRUE(keeper->handOver(5000));
+    std::string saved;
+    char buffer[256];
+    for (ssize_t n; (n = read(got[0], buffer, sizeof buffer)) > 0;) saved.append(buffer, static_cast<std::size_t>(n));
+    close(got[0]);
+    EXPECT_EQ(saved, text);
+    int status = -1;
+    waitpid(manager, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST_F(Keeper, EndsWhenAnotherProgramTakesTheClipboard) {

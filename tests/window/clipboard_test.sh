@@ -19,6 +19,8 @@ close_code_message
 sleep 0.3
 kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended after pastes that gave up: $(cat "$GAME_LOG")"
 timeout 5 "$REQUESTER" no-property || fail "no answer to a request that names no property"
+sleep 0.2
+kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended on a request that names no property: $(cat "$GAME_LOG")"
 code=$(paste_code) || fail "nothing on the clipboard"
 [[ "$code" =~ ^QV1\.18x5x ]] || fail "the clipboard holds '$code'"
 
@@ -53,7 +55,9 @@ for fd in 0 1 2; do
 done
 others=$(ls "/proc/$keeper/fd" | grep -vx '[012]' | xargs -I{} readlink "/proc/$keeper/fd/{}")
 [[ "$others" =~ ^socket:\[[0-9]+\]$ ]] || fail "the keeper holds more than its X connection: $others"
-grep -q '^SigBlk:[[:space:]]*0*$' "/proc/$keeper/status" || fail "the keeper blocks signals"
+for mask in SigBlk SigIgn SigCgt; do
+    grep -q "^$mask:[[:space:]]*0*\$" "/proc/$keeper/status" || fail "the keeper's signals: $(grep "^$mask" "/proc/$keeper/status")"
+done
 "$REQUESTER" gone
 [ "$(paste_code)" = "$code" ] || fail "the keeper stopped serving after a requester that had gone"
 # Another program's copy replaces the code, and the keeper goes.
