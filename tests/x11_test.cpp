@@ -383,13 +383,7 @@ pid_t startManager(int out) {
     } while (event.type != SelectionRequest || event.xselectionrequest.target != atom(d, "SAVE_TARGETS"));
     XSelectionRequestEvent save = event.xselectionrequest;
     Property text = manager.convert(atom(d, "UTF8_STRING"), atom(d, "SAVED"), save.time, [] {});
-    XEvent reply{};
-    reply.xselection.type = SelectionNotify;
-    reply.xselection.requestor = save.requestor;
-    reply.xselection.selection = save.selection;
-    reply.xselection.target = save.target;
-    reply.xselection.property = save.property;
-    reply.xselection.time = save.time;
+    XEvent reply = tk::answerTo(save, save.property);
     XSendEvent(d, save.requestor, False, NoEventMask, &reply);
     XSync(d, False);
     if (write(out, text.bytes.data(), text.bytes.size()) < 0) _exit(1);

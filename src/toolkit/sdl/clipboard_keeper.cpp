@@ -63,14 +63,19 @@ bool ClipboardKeeper::handle(const XEvent& event) {
     return owns_;
 }
 
-void ClipboardKeeper::answer(const XSelectionRequestEvent& request) {
+XEvent answerTo(const XSelectionRequestEvent& request, Atom property) {
     XEvent reply{};
     reply.xselection.type = SelectionNotify;
     reply.xselection.requestor = request.requestor;
     reply.xselection.selection = request.selection;
     reply.xselection.target = request.target;
     reply.xselection.time = request.time;
-    reply.xselection.property = None;
+    reply.xselection.property = property;
+    return reply;
+}
+
+void ClipboardKeeper::answer(const XSelectionRequestEvent& request) {
+    XEvent reply = answerTo(request, None);
     // A request from before we took the selection is for its former owner.
     bool ours = owns_ && request.selection == clipboard_ && (request.time == CurrentTime || request.time >= time_);
     // A client of before ICCCM names no property: the target's name serves.

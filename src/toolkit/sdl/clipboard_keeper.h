@@ -43,6 +43,9 @@ private:
     Atom clipboard_, manager_, saveTargets_, targets_, multiple_, timestamp_, utf8_, atomPair_, property_;
 };
 
+// The SelectionNotify that answers `request`: the data is in `property`, None for a refusal.
+XEvent answerTo(const XSelectionRequestEvent& request, Atom property);
+
 // STRING is ISO Latin-1: what it cannot hold, or what is not UTF-8, becomes '?'.
 std::string latin1Of(const std::string& utf8);
 
