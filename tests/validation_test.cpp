@@ -142,6 +142,32 @@ TEST_F(ValidationTest, QuitInsideABuildEndsAtOnce) {
     EXPECT_TRUE(platform.clipboard.empty());
 }
 
+// A player who leaves the message open stops neither the clock nor the game: ticks run inside it,
+// while a press on the board and the window's close box are dropped; the system's quit still ends it.
+TEST_F(ValidationTest, ClockRunsOnWhileTheMessageIsOpenAndTheWindowTakesNothing) {
+    const int empty = emptyCell();
+    ASSERT_GT(empty, 0);
+    const int die = empty > 5 ? empty - 5 : empty + 5;
+    const int timeLeft = gs.TimeLeft;
+    const int clicks = gs.Clicks;
+    platform.messageBoxSeconds = 5;
+    platform.at(platform.now() + 1.5, [&](tk::Form&) { press(die); });
+    platform.at(platform.now() + 2.5, [](tk::Form& f) { f.closeRequested(); });
+    click(form->cmdCopyVC);
+    ASSERT_EQ(platform.messageBoxes.size(), 1u);
+    EXPECT_EQ(gs.TimeLeft, timeLeft - 5);
+    EXPECT_EQ(form->lblTime.caption(), std::to_string(timeLeft - 5));
+    EXPECT_EQ(gs.Clicks, clicks);
+    EXPECT_EQ(emptyCell(), empty);
+
+    press(die);
+    EXPECT_EQ(gs.Clicks, clicks + 1);
+    EXPECT_EQ(emptyCell(), die);
+
+    platform.at(platform.now() + 1, [](tk::Form& f) { f.quitRequested(); });
+    EXPECT_THROW(click(form->cmdCopyVC), tk::ProgramEnded);
+}
+
 // ---- The tail's steps
 
 // With the score keeper's constants as shipped.

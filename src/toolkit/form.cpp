@@ -165,7 +165,13 @@ void Form::keyUp(const KeyEvent& key) {
 }
 
 void Form::closeRequested() {
-    if (modal()) return;
+    // The window takes nothing while a message is open, its close box included.
+    if (!modal()) unload();
+}
+
+void Form::quitRequested() { unload(); }
+
+void Form::unload() {
     int cancel = 0;
     if (onUnload) onUnload(cancel);
     if (cancel == 0) endProgram();

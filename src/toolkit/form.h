@@ -72,8 +72,10 @@ public:
     void mouseMove(int x, int y, int buttons, int shift);
     void keyDown(const KeyEvent& key);
     void keyUp(const KeyEvent& key);
-    // The close box: Unload, then the end unless cancelled.
+    // The close box: Unload, then the end unless cancelled. Refused while a message is open.
     void closeRequested();
+    // The system ends the program (a signal, the session's end): the same, message or none.
+    void quitRequested();
     // Asks for a repaint of the whole window, or of one area of it.
     void invalidate() { invalidate(clientRect()); }
     void invalidate(Rect area) { dirty_ = dirty_.united(area.intersected(clientRect())); }
@@ -93,6 +95,7 @@ private:
     Control* controlAt(int x, int y) const;
     void moveFocus(bool backwards);
     void runDueTimers();
+    void unload();
 
     Platform& platform_;
     float clientWidth_;

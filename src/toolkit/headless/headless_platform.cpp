@@ -85,8 +85,9 @@ bool HeadlessPlatform::clipboardSetText(const std::string& text) {
 
 void HeadlessPlatform::messageBox(Form& form, const std::string& prompt, const std::string& title) {
     messageBoxes.emplace_back(prompt, title);
-    // Whatever the user does to the window while the box is open arrives now, and is dropped.
-    pumpInput(form);
+    // The window's loop goes on while the box is open, as in the real backend: the form drops
+    // what the user does to the window meanwhile, and ticks and paints go on.
+    runFor(form, messageBoxSeconds);
 }
 
 }  // namespace tk

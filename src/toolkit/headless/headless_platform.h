@@ -39,6 +39,8 @@ public:
     std::string clipboard;
     bool clipboardFails = false;
     std::vector<std::pair<std::string, std::string>> messageBoxes;  // prompt, title
+    // How long the user takes to dismiss each message box: meanwhile ticks run and input is dropped.
+    double messageBoxSeconds = 0;
     std::string date = "2/3/2000";
     int soundsPrepared = 0;
     int soundsPlayed = 0;
