@@ -14,7 +14,7 @@ namespace {
 int toPixels(float twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
 
 // The classic three-dimensional system colours.
-constexpr Color kFace = rgb(192, 192, 192);
+constexpr Color kFace = kButtonFace;
 constexpr Color kLight = rgb(223, 223, 223);
 constexpr Color kHighlight = rgb(255, 255, 255);
 constexpr Color kShadow = rgb(128, 128, 128);
@@ -209,26 +209,23 @@ void ButtonBase::focusLost() {
 
 // ---- Button
 
-void Button::paint(Painter& p) const {
-    Rect r = pixelRect();
+void paintPushButton(Painter& p, Rect r, std::string_view text, int underline, Font font, bool enabled, bool focus,
+                     bool pressed) {
     p.fillRect(r, kFace);
-    bool focus = hasFocus() && enabled();
     Rect edge = r;
     if (focus) {
         // The focused button carries the dark frame of the default button.
         frame(p, edge, kBlack);
         edge = inset(edge, 1);
     }
-    if (pressed()) {
+    if (pressed) {
         frame(p, edge, kShadow);
     } else {
         bevel(p, edge, kHighlight, kDarkShadow);
         bevel(p, inset(edge, 1), kLight, kShadow);
     }
-    int underline = -1;
-    std::string text = displayCaption(underline);
-    Rect textRect = pressed() ? Rect{r.x + 1, r.y + 1, r.w, r.h} : r;
-    if (enabled()) {
+    Rect textRect = pressed ? Rect{r.x + 1, r.y + 1, r.w, r.h} : r;
+    if (enabled) {
         p.drawText(text, font, kBlack, textRect, Align::Center, true, underline);
     } else {
         p.drawText(text, font, kHighlight, {textRect.x + 1, textRect.y + 1, textRect.w, textRect.h}, Align::Center,
@@ -236,6 +233,12 @@ void Button::paint(Painter& p) const {
         p.drawText(text, font, kShadow, textRect, Align::Center, true, underline);
     }
     if (focus) p.drawDottedRect(inset(r, 4), kBlack);
+}
+
+void Button::paint(Painter& p) const {
+    int underline = -1;
+    std::string text = displayCaption(underline);
+    paintPushButton(p, pixelRect(), text, underline, font, enabled(), hasFocus() && enabled(), pressed());
 }
 
 // ---- CheckBox

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "toolkit/painter.h"
@@ -166,6 +167,15 @@ public:
     void enterPressed() override { activate(); }
     void paint(Painter& painter) const override;
 };
+
+// The face of a dialog and of its push buttons.
+constexpr Color kButtonFace = rgb(192, 192, 192);
+
+// A push button's face in r: the caption as displayCaption gives it, with its underlined letter
+// (-1 for none); a focused button wears the default button's dark frame. Buttons that are not
+// controls, such as a dialog's, paint the same way.
+void paintPushButton(Painter& p, Rect r, std::string_view text, int underline, Font font, bool enabled, bool focus,
+                     bool pressed);
 
 class CheckBox : public ButtonBase {
 public:
