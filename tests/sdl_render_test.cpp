@@ -1,6 +1,7 @@
-// sdl_render_test.cpp: the SDL backend paints and feeds a small form; frames are read back as pixels.
+// sdl_render_test.cpp: the SDL backend paints and feeds a small form and its message box, read back as pixels.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "toolkit/form.h"
+#include "toolkit/sdl/message_dialog.h"
 #include "toolkit/sdl/sdl_platform.h"
 
 namespace {
@@ -565,6 +567,176 @@ TEST_F(SdlRender, WaitingLeavesTheEventForPumpInput) {
     EXPECT_EQ(unloads, 0);
     platform.pumpInput(form);
     EXPECT_EQ(unloads, 1);
+}
+
+// ---- The message box
+
+// The same event addressed to a window.
+SDL_Event to(Uint32 id, SDL_Event e) {
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        e.key.windowID = id;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        e.button.windowID = id;
+        break;
+    case SDL_WINDOWEVENT:
+        e.window.windowID = id;
+        break;
+    default:
+        break;
+    }
+    return e;
+}
+
+void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+TEST_F(SdlRender, KeysOnReleaseAClickReleasedOnOkAndTheCloseBoxAnswer) {
+    tk::SdlPainter& painter = platform.painter();
+    tk::Rect ok = tk::MessageDialog(painter, nullptr, "prompt", "title").okRect();
+    const int inX = ok.x + ok.w / 2, inY = ok.y + ok.h / 2;
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> events;
+        bool answered;
+    } cases[] = {
+        {"return", {key(SDL_KEYDOWN, SDLK_RETURN), key(SDL_KEYUP, SDLK_RETURN)}, true},
+        {"keypad enter", {key(SDL_KEYDOWN, SDLK_KP_ENTER), key(SDL_KEYUP, SDLK_KP_ENTER)}, true},
+        {"escape", {key(SDL_KEYDOWN, SDLK_ESCAPE), key(SDL_KEYUP, SDLK_ESCAPE)}, true},
+        {"space", {key(SDL_KEYDOWN, SDLK_SPACE), key(SDL_KEYUP, SDLK_SPACE)}, true},
+        {"return still held", {key(SDL_KEYDOWN, SDLK_RETURN)}, false},
+        {"a release of a key pressed in another window", {key(SDL_KEYUP, SDLK_RETURN)}, false},
+        {"another key", {key(SDL_KEYDOWN, SDLK_a), key(SDL_KEYUP, SDLK_a)}, false},
+        {"a click on OK",
+         {mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, inX, inY),
+          mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, ok.x + ok.w - 1, ok.y)},
+         true},
+        {"a press on OK released beside it",
+         {mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, inX, inY),
+          mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, ok.x + ok.w, inY)},
+         false},
+        {"a press beside OK released on it",
+         {mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, ok.x - 1, inY),
+          mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, inX, inY)},
+         false},
+        {"a right click on OK",
+         {mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, inX, inY),
+          mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, inX, inY)},
+         false},
+        {"the close box", {window(SDL_WINDOWEVENT_CLOSE)}, true},
+        {"an expose", {window(SDL_WINDOWEVENT_EXPOSED)}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tk::MessageDialog dialog(painter, nullptr, "prompt", "title");
+        ASSERT_NE(dialog.window(), nullptr) << SDL_GetError();
+        for (const SDL_Event& e : c.events) dialog.handle(e);
+        EXPECT_EQ(dialog.answered(), c.answered);
+    }
+}
+
+TEST_F(SdlRender, PromptLinesSplitAtCrLfAndEachShowsAboveTheDefaultButton) {
+    tk::SdlPainter& painter = platform.painter();
+    tk::MessageDialog dialog(painter, nullptr, "The first line is the longest of all.\r\nsecond\r\n\r\nlast", "Title");
+    ASSERT_NE(dialog.window(), nullptr) << SDL_GetError();
+    EXPECT_EQ(dialog.lines(),
+              (std::vector<std::string>{"The first line is the longest of all.", "second", "", "last"}));
+    EXPECT_STREQ(SDL_GetWindowTitle(dialog.window()), "Title");
+    EXPECT_EQ(SDL_GetWindowFlags(dialog.window()) & SDL_WINDOW_RESIZABLE, 0u);
+    dialog.present();
+
+    SDL_Surface* s = SDL_GetWindowSurface(dialog.window());
+    ASSERT_NE(s, nullptr);
+    auto dark = [s](int x, int y) {
+        std::uint32_t pixel = 0;
+        std::memcpy(&pixel, static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
+                    s->format->BytesPerPixel);
+        Uint8 r, g, b;
+        SDL_GetRGB(pixel, s->format, &r, &g, &b);
+        return r + g + b < 3 * 96;
+    };
+    // Rows of ink above the button, grouped into lines of text: three, the empty one a gap.
+    tk::Rect ok = dialog.okRect();
+    int bands = 0, left = s->w, right = -1;
+    bool inBand = false;
+    for (int y = 0; y < ok.y; ++y) {
+        bool ink = false;
+        for (int x = 0; x < s->w; ++x) {
+            if (!dark(x, y)) continue;
+            ink = true;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        if (ink && !inBand) ++bands;
+        inBand = ink;
+    }
+    EXPECT_EQ(bands, 3);
+    EXPECT_GT(left, 4) << "the text touches the left edge";
+    EXPECT_LT(right, s->w - 5) << "the longest line does not fit";
+    EXPECT_GT(right, s->w * 3 / 4) << "the window is far wider than its longest line";
+    // OK is centred across, and wears the default button's dark frame around a raised face.
+    EXPECT_LE(std::abs(ok.x + ok.w / 2 - s->w / 2), 1);
+    EXPECT_TRUE(dark(ok.x, ok.y + ok.h / 2) && dark(ok.x + ok.w - 1, ok.y + ok.h / 2));
+    EXPECT_FALSE(dark(ok.x + 1, ok.y + ok.h / 2)) << "no highlight inside the frame";
+    int ink = 0;
+    for (int y = ok.y + 5; y < ok.y + ok.h - 5; ++y) {
+        for (int x = ok.x + 5; x < ok.x + ok.w - 5; ++x) ink += dark(x, y);
+    }
+    EXPECT_GT(ink, 10) << "no caption on the button";
+}
+
+// The game's loop runs inside the box: ticks go on, the game's window drops what the user does
+// to it, the system's quit still reaches Unload, and the dialog's own keys answer it.
+TEST_F(SdlRender, GameLoopServesTheWindowUntilTheBoxIsAnswered) {
+    std::vector<std::string> log;
+    button.onClick = [&] { log.push_back("click"); };
+    form.onUnload = [&](int& cancel) {
+        log.push_back("unload");
+        cancel = 1;
+    };
+    tk::Timer timer{form, 20};
+    int ticks = 0;
+    Uint32 dialogId = 0;
+    timer.onTimer = [&] {
+        ++ticks;
+        const tk::MessageDialog* open = platform.dialog();
+        ASSERT_NE(open, nullptr) << "a tick outside the box";
+        Uint32 game = SDL_GetWindowID(platform.window());
+        dialogId = open->windowId();
+        if (ticks == 2) {
+            tk::Rect r = button.pixelRect();
+            push(to(game, mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, r.x + 2, r.y + 2)));
+            push(to(game, mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, r.x + 2, r.y + 2)));
+            push(to(game, key(SDL_KEYDOWN, SDLK_RETURN)));
+            push(to(game, key(SDL_KEYUP, SDLK_RETURN)));
+            push(to(game, window(SDL_WINDOWEVENT_CLOSE)));
+            push(quit());
+        } else if (ticks == 4) {
+            push(to(dialogId, key(SDL_KEYDOWN, SDLK_RETURN)));
+            push(to(dialogId, key(SDL_KEYUP, SDLK_RETURN)));
+        }
+    };
+    form.setTabOrder({&button});
+    form.show();
+    form.doEvents();
+    timer.setEnabled(true);
+    alarm(10);  // a box that never closes ends the test here, not at CTest's timeout
+    form.messageBox("prompt", "title");
+    alarm(0);
+    EXPECT_GE(ticks, 4);
+    EXPECT_EQ(log, (std::vector<std::string>{"unload"}));
+    EXPECT_EQ(platform.dialog(), nullptr);
+    EXPECT_EQ(SDL_GetWindowFromID(dialogId), nullptr) << "the box's window stays";
+    timer.setEnabled(false);
+
+    // Closed, the same input reaches the form again.
+    Uint32 game = SDL_GetWindowID(platform.window());
+    push(to(game, key(SDL_KEYDOWN, SDLK_RETURN)));
+    push(to(game, window(SDL_WINDOWEVENT_CLOSE)));
+    form.doEvents();
+    EXPECT_EQ(log, (std::vector<std::string>{"unload", "click", "unload"}));
 }
 
 }  // namespace

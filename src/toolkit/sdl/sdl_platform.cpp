@@ -14,6 +14,8 @@
 #include <string>
 #include <utility>
 
+#include "toolkit/sdl/message_dialog.h"
+
 namespace tk {
 
 namespace {
@@ -37,6 +39,26 @@ int heldButtons(Uint32 state) {
 }
 
 int buttonOf(Uint8 button) { return button >= 1 && button <= 15 ? heldButtons(SDL_BUTTON(button)) : 0; }
+
+// The window an event belongs to, or 0 for the program's own (a quit) and events of no window.
+Uint32 windowOf(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return e.button.windowID;
+    case SDL_MOUSEMOTION:
+        return e.motion.windowID;
+    case SDL_MOUSEWHEEL:
+        return e.wheel.windowID;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        return e.key.windowID;
+    case SDL_WINDOWEVENT:
+        return e.window.windowID;
+    default:
+        return 0;
+    }
+}
 
 KeyEvent keyOf(const SDL_Keysym& sym) {
     KeyEvent k;
@@ -179,6 +201,19 @@ void SdlPlatform::pumpInput(Form& form) {
 }
 
 void SdlPlatform::deliver(Form& form, const SDL_Event& e) {
+    Uint32 id = windowOf(e);
+    if (dialog_ && id != 0 && id == dialog_->windowId()) {
+        dialog_->handle(e);
+    } else if (id == 0 || (window_ && id == SDL_GetWindowID(window_))) {
+        // While a box is open the game's window hands the keys on to it, as a modal dialog's
+        // owner does; a window manager that does not know the box is modal gives them to the owner.
+        if (dialog_ && e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) dialog_->focus();
+        deliverToForm(form, e);
+    }
+    // Anything else belongs to a message box already closed.
+}
+
+void SdlPlatform::deliverToForm(Form& form, const SDL_Event& e) {
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN: {
         // Every button presses, the side buttons too; only the left one arms a push button.
@@ -207,7 +242,8 @@ void SdlPlatform::deliver(Form& form, const SDL_Event& e) {
         if (e.key.keysym.sym == SDLK_SPACE) form.keyUp(keyOf(e.key.keysym));
         break;
     case SDL_QUIT:
-        form.closeRequested();
+        // SIGINT and SIGTERM: the system ends the game, message or none.
+        form.quitRequested();
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
@@ -280,15 +316,21 @@ bool SdlPlatform::clipboardSetText(const std::string& text) {
 }
 
 void SdlPlatform::messageBox(Form& form, const std::string& prompt, const std::string& title) {
-    SDL_MessageBoxButtonData ok{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
-                                "OK"};
-    SDL_MessageBoxData box{0, window_, title.c_str(), prompt.c_str(), 1, &ok, nullptr};
-    int pressed = -1;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) std::fprintf(stderr, "quandrel: message box: %s\n", SDL_GetError());
-    // What the user did to the game window while the box was open is dropped, not played back.
-    SDL_PumpEvents();
-    SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
-    form.invalidate();
+    MessageDialog dialog(painter_, window_, prompt, title);
+    MessageDialog* outer = std::exchange(dialog_, &dialog);
+    struct Restore {
+        MessageDialog*& open;
+        MessageDialog* outer;
+        ~Restore() { open = outer; }
+    } restore{dialog_, outer};
+    // The game's loop goes on inside the box, on this thread: the clipboard is served, the clock
+    // ticks and the window repaints; the form drops what the user does to the window meanwhile.
+    for (;;) {
+        form.doEvents();
+        if (dialog.answered()) return;
+        dialog.present();
+        form.waitForEvents(-1);
+    }
 }
 
 void SdlPlatform::prepareSound(std::span<const std::uint8_t> wave) {

@@ -18,6 +18,8 @@
 
 namespace tk {
 
+class MessageDialog;
+
 class SdlPlatform : public Platform {
 public:
     // Starts SDL's video and the font engine; a failure ends the program with status 1.
@@ -30,6 +32,9 @@ public:
     // Null until the form is first shown.
     SDL_Window* window() const { return window_; }
     SDL_Surface* windowSurface() const { return window_ ? SDL_GetWindowSurface(window_) : nullptr; }
+    SdlPainter& painter() { return painter_; }
+    // The message box open now, or null.
+    const MessageDialog* dialog() const { return dialog_; }
 
     void showWindow(Form& form) override;
     void setCaption(const std::string& text) override;
@@ -56,6 +61,7 @@ private:
     };
 
     void deliver(Form& form, const SDL_Event& event);
+    void deliverToForm(Form& form, const SDL_Event& event);
 
     Session session_;
     Fonts fonts_;
@@ -63,6 +69,7 @@ private:
     SdlSound sound_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<X11Session> x11_;
+    MessageDialog* dialog_ = nullptr;  // the message box open now, if any
     std::string caption_;
     bool wholeWindow_ = true;  // the next frame sends the whole window, black past the client area
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
