@@ -69,10 +69,12 @@ wait_game() {
     GAME_PID=""
 }
 
-# The id of the top-level window titled exactly $1, or nothing. (SDL's message box names itself
-# in UTF-8 only, which xdotool's search does not match.)
+# The id of the top-level window titled exactly $1, or nothing. awk reads the tree to its end:
+# leaving early would kill xwininfo with SIGPIPE, a failure under pipefail once a window manager
+# makes the tree long; and a window that goes while the tree is walked fails the walk.
 window_titled() {
-    xwininfo -root -tree | awk -v t="\"$1\":" '$2 " " $3 == t || $2 == t {print $1; exit}'
+    { xwininfo -root -tree 2>/dev/null || true; } |
+        awk -v t="\"$1\":" '!found && ($2 " " $3 == t || $2 == t) {print $1; found = 1}'
 }
 
 # A left click at window pixel (x, y).
@@ -170,6 +172,21 @@ $board"
         done
         sleep 0.2
     done
+}
+
+# Starts the game and plays it to level six.
+start_at_level_six() {
+    start_game
+    sleep 0.3
+    reach_level_six
+}
+
+# Fails unless $1 is a validation code for five levels in $2 rolls, made today.
+expect_code() {
+    local date pattern
+    date=$(date +%x)
+    pattern="^QV1\.18x5x$2x${date//\//\\/}x[0-9A-Z]{40}\$"
+    [[ "$1" =~ $pattern ]] || fail "the clipboard holds '$1', not a code for 5 levels in $2 rolls on $date"
 }
 
 # Presses "Validation Code" and waits for its message; BOX is the message's window.
