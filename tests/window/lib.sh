@@ -49,8 +49,15 @@ wait_window() {
 }
 
 stop_game() {
+    local i
     if [ -n "$GAME_PID" ]; then
         kill "$GAME_PID" 2>/dev/null || true
+        # A game that holds the signal back, the fault a test may have found, must not hang it.
+        for i in $(seq 40); do
+            kill -0 "$GAME_PID" 2>/dev/null || break
+            sleep 0.05
+        done
+        kill -KILL "$GAME_PID" 2>/dev/null || true
         wait "$GAME_PID" 2>/dev/null || true
     fi
     GAME_PID=""
