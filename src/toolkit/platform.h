@@ -34,7 +34,8 @@ public:
     // Services. The clipboard calls report whether they succeeded.
     virtual bool clipboardClear() = 0;
     virtual bool clipboardSetText(const std::string& text) = 0;
-    // Modal; returns once dismissed. The form drops input while it is open.
+    // Modal; returns once dismissed. Meanwhile the form's loop goes on (ticks, paints), and the
+    // form drops what the user does to its window.
     virtual void messageBox(Form& form, const std::string& prompt, const std::string& title) = 0;
 
     // Sound from a WAVE image in memory, never read past the bytes given. prepareSound decodes it
