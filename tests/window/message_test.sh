@@ -55,6 +55,10 @@ read -r bx by bw bh <<<"$(geometry "$BOX")"
 off_x=$((bx + bw / 2 - gx - gw / 2)) off_y=$((by + bh / 2 - gy - gh / 2))
 [ "${off_x#-}" -le 30 ] && [ "${off_y#-}" -le 30 ] ||
     fail "the message at $bx,$by is not over the middle of the game's window at $gx,$gy"
+# A window manager knows it as the game's modal dialog.
+hints=$(xprop -id "$BOX" _NET_WM_WINDOW_TYPE _NET_WM_STATE WM_TRANSIENT_FOR)
+[[ "$hints" == *"_NET_WM_WINDOW_TYPE_DIALOG"*"_NET_WM_STATE_MODAL"*"window id # $(printf '0x%x' "$WID")"* ]] ||
+    fail "the message does not say it is a modal dialog of the game's window: $hints"
 # It shows its text on the grey of the game's buttons.
 import -window "$BOX" "$WORK/box.png" 2>/dev/null || fail "no picture of the message"
 grey=$(convert "$WORK/box.png" -fill black +opaque '#C0C0C0' -fill white -opaque '#C0C0C0' -format '%[fx:mean]' info:)

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "toolkit/controls.h"
+#include "toolkit/sdl/x11_session.h"
 
 namespace tk {
 
@@ -70,6 +71,7 @@ MessageDialog::MessageDialog(SdlPainter& painter, SDL_Window* owner, const std::
     }
     id_ = SDL_GetWindowID(window_);
     if (owner_) SDL_SetWindowModalFor(window_, owner_);
+    markModalDialog(window_);
     SDL_ShowWindow(window_);
     focus();
 }

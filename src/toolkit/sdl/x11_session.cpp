@@ -2,6 +2,7 @@
 #include "toolkit/sdl/x11_session.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <fcntl.h>
@@ -72,6 +73,21 @@ int watchEvents(void* data, SDL_Event* event) {
 }
 
 }  // namespace
+
+void markModalDialog(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (!x11Info(window, info)) return;
+    Display* display = info.info.x11.display;
+    const char* names[] = {"_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_STATE",
+                           "_NET_WM_STATE_MODAL"};
+    Atom atoms[4];
+    XInternAtoms(display, const_cast<char**>(names), 4, False, atoms);
+    // Read when the window maps: a dialog gets a dialog's frame, and a modal one keeps the focus from its owner.
+    XChangeProperty(display, info.info.x11.window, atoms[0], XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&atoms[1]), 1);
+    XChangeProperty(display, info.info.x11.window, atoms[2], XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&atoms[3]), 1);
+}
 
 // Only what answering another program's request can bring on: its window gone before the answer
 // (BadWindow), or a property it named that cannot be written. Everything else is the game's own

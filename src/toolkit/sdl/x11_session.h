@@ -1,5 +1,5 @@
 // x11_session.h: the window's X connection where SDL 2 stops short: errors that other programs cause,
-// and a clipboard that outlives the game.
+// a clipboard that outlives the game, and a message box that the window manager knows as modal.
 #pragma once
 
 #include <SDL.h>
@@ -8,6 +8,10 @@
 #include <string>
 
 namespace tk {
+
+// Marks a window not yet shown as a modal dialog, for the window manager: SDL 2 gives a window
+// no more than an owner (WM_TRANSIENT_FOR). Does nothing where the window is not on X.
+void markModalDialog(SDL_Window* window);
 
 class X11Session {
 public:
