@@ -209,15 +209,22 @@ open_code_message() {
     fail "no message box titled 'Validation Code' at level 6 (was a level left unsolved?)"
 }
 
-# Presses Enter on the code's message and waits for it to go.
-close_code_message() {
+code_message_open() { [ -n "$(window_titled "Validation Code")" ]; }
+
+# Waits up to 5 s for the code's message to go; $1 says what should have closed it.
+wait_code_message_closed() {
     local i
-    xdotool key --window "$BOX" Return
     for i in $(seq 100); do
-        [ -z "$(window_titled "Validation Code")" ] && return 0
+        code_message_open || return 0
         sleep 0.05
     done
-    fail "Enter left the message box open"
+    fail "$1 left the message open"
+}
+
+# Presses Enter on the code's message and waits for it to go.
+close_code_message() {
+    xdotool key --window "$BOX" Return
+    wait_code_message_closed Enter
 }
 
 # The processes of the game's binary on this test's X server, the game's own and any it left.

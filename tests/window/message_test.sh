@@ -27,16 +27,6 @@ squares_shown() {
 board() { convert "$SHOT" -crop 360x360+28+28 +repage "$1"; }
 differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 
-box_open() { [ -n "$(window_titled "Validation Code")" ]; }
-wait_box_closed() {
-    local i
-    for i in $(seq 100); do
-        box_open || return 0
-        sleep 0.05
-    done
-    fail "$1 left the message open"
-}
-
 start_at_level_six
 presses=$PRESSES
 empty=0
@@ -77,7 +67,7 @@ click_at "$(cell_x "$die")" "$(cell_y "$die")"
 xdotool mousemove 1000 700
 sleep 0.5
 kill -0 "$GAME_PID" 2>/dev/null || fail "a close while the message was open ended the game"
-box_open || fail "a close of the game's window closed the message"
+code_message_open || fail "a close of the game's window closed the message"
 
 # The message moved off the board, another window covers part of it and goes: the board repaints.
 xdotool windowmove "$BOX" 600 600
@@ -111,24 +101,24 @@ for i in $(seq 30); do
 done
 now=$(squares_shown)
 [ "$now" -le $((shown - 2)) ] || fail "the clock's squares stayed at $now of $shown with the message open"
-box_open || fail "the message closed by itself"
+code_message_open || fail "the message closed by itself"
 
 # Each way of answering closes it: Escape, Space, a click released on OK; a click beside it does not.
 # The game's window, given the keys, hands them on to the message, so Escape comes from the keyboard.
 xdotool windowfocus "$WID"
 sleep 0.3
 xdotool key Escape
-wait_box_closed "Escape after the game's window took the keys"
+wait_code_message_closed "Escape after the game's window took the keys"
 open_code_message
 xdotool key --window "$BOX" space
-wait_box_closed Space
+wait_code_message_closed Space
 open_code_message
 read -r bx by bw bh <<<"$(geometry "$BOX")"
 xdotool mousemove --window "$BOX" 5 5 click 1
 sleep 0.3
-box_open || fail "a click beside OK closed the message"
+code_message_open || fail "a click beside OK closed the message"
 xdotool mousemove --window "$BOX" $((bw / 2)) $((bh - 23)) click 1
-wait_box_closed "A click on OK"
+wait_code_message_closed "A click on OK"
 [ "$(xdotool getwindowfocus)" = "$WID" ] || fail "the keys did not go back to the game's window"
 
 # The game plays on: the die rolls into the empty cell; then its close box ends it.

@@ -11,16 +11,10 @@ start_at_level_six
 presses=$PRESSES
 
 open_code_message
-box=$BOX
-xdotool key --window "$box" Return
-for i in $(seq 100); do
-    [ -z "$(window_titled "Validation Code")" ] && break
-    sleep 0.05
-done
-[ -z "$(window_titled "Validation Code")" ] || fail "Enter left the message box open"
+close_code_message
 kill -0 "$GAME_PID" || fail "the game ended with the message box"
 # The code is still on the clipboard once the message is gone.
-code=$(timeout 5 xclip -o -selection clipboard) || fail "nothing on the clipboard"
+code=$(paste_code) || fail "nothing on the clipboard"
 expect_code "$code" "$presses"
 click_at 524 137
 wait_game
